@@ -1,0 +1,43 @@
+# Thin wrapper over CMake presets. `make run` plays, `make test` runs the suite.
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+EXE := $(BUILD_DIR)/blobroad
+ARGS ?=
+
+.PHONY: all deps configure build run test bench asan clean format
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# With no display the game runs headless for a few seconds and prints its summary.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(EXE) $(ARGS); \
+	else \
+	  echo "No display found: running headless for 5 s."; \
+	  $(EXE) --headless --seconds 5 $(ARGS); \
+	fi
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD_DIR)/blobroad_bench
+
+asan:
+	@$(MAKE) test PRESET=asan
+
+format:
+	@find apps engine game tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build

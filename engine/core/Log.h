@@ -1,0 +1,70 @@
+// The engine log: Log / LogWarning / LogError with fmt-style arguments, over spdlog.
+//
+// Lines go to the console (stderr), optionally a file, and to every listener (the trace sink and
+// the capture sink of tests are listeners). The log is process-wide, like a platform console.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// "info", "warning" or "error".
+const char* LogLevelName(LogLevel level);
+
+void LogMessage(LogLevel level, std::string_view message);
+
+template <class... A>
+void Log(fmt::format_string<A...> format, A&&... args) {
+    LogMessage(LogLevel::Info, fmt::format(format, std::forward<A>(args)...));
+}
+template <class... A>
+void LogWarning(fmt::format_string<A...> format, A&&... args) {
+    LogMessage(LogLevel::Warning, fmt::format(format, std::forward<A>(args)...));
+}
+template <class... A>
+void LogError(fmt::format_string<A...> format, A&&... args) {
+    LogMessage(LogLevel::Error, fmt::format(format, std::forward<A>(args)...));
+}
+
+using LogListener = std::function<void(LogLevel, std::string_view)>;
+/// Adds a listener; returns an id for RemoveLogListener.
+int AddLogListener(LogListener listener);
+void RemoveLogListener(int id);
+
+/// Console output: on by default; `minimum` filters lower levels.
+void SetConsoleLog(bool enabled, LogLevel minimum = LogLevel::Info);
+/// Also write every line to `path` (appending). Returns false, with the reason logged, on failure.
+bool SetLogFile(const std::string& path);
+
+/// Records every line logged while it lives (for tests).
+class LogCapture {
+public:
+    struct Entry {
+        LogLevel level;
+        std::string message;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    /// Lines whose text contains `text`, of any level or of `level` only.
+    int Count(std::string_view text) const;
+    int Count(LogLevel level, std::string_view text = {}) const;
+    bool Contains(std::string_view text) const { return Count(text) > 0; }
+    void Clear() { entries_.clear(); }
+
+private:
+    std::vector<Entry> entries_;
+    int id_;
+};
+
+}  // namespace engine
