@@ -1,1 +1,42 @@
-int main() { return 0; }
+// blobroad: the game's one entry point. Parses the command line, then runs the game in a window,
+// or headless (see README.md for the options).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/blobroad/CommandLine.h"
+#include "apps/blobroad/DemoScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto cl = blobroad::ParseCommandLine(args, &error);
+    if (!cl) {
+        std::fprintf(stderr, "blobroad: %s\n%s", error.c_str(), blobroad::UsageText());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(blobroad::UsageText(), stdout);
+        return 0;
+    }
+
+    engine::Application app(cl->app);
+    if (!app.Init(&error)) {
+        std::fprintf(stderr, "blobroad: %s\n", error.c_str());
+        return 2;
+    }
+    if (cl->autoplay) engine::LogWarning("--autoplay is not yet available; ignored");
+    for (const std::string& shot : cl->screenshots)
+        engine::LogWarning("--screenshot {} is not yet available; ignored", shot);
+
+    const engine::RunSummary summary = app.Run(blobroad::BuildDemoScene);
+    if (app.IsHeadless()) {
+        // Keep standard output pure JSON lines when the trace goes there.
+        std::FILE* out = cl->app.tracePath == "-" ? stderr : stdout;
+        std::fprintf(out, "%s\n", summary.Describe(app.GetEngine().GetTrace()).c_str());
+    }
+    return 0;
+}

@@ -13,6 +13,8 @@ public:
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     /// Game seconds since start.
     double GameTime() const { return inFixedStep_ ? fixedTime_ : time_; }
+    /// Game seconds since start at this frame, also inside a fixed step.
+    double FrameGameTime() const { return time_; }
     /// Real seconds since start.
     double UnscaledTime() const { return unscaledTime_; }
     /// Game seconds per real second; 0 stops game time.

@@ -1,0 +1,112 @@
+#include "apps/blobroad/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace blobroad {
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+template <class Int>
+bool ParseInt(const std::string& s, Int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) &&
+           w > 0 && h > 0;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "Usage: blobroad [options]\n"
+           "  --headless             no window; frames advance 1/60 s each\n"
+           "  --seconds S            stop after S seconds of real time\n"
+           "  --frames N             stop after N frames\n"
+           "  --input FILE           replay a pointer script\n"
+           "  --trace FILE|-         write the event trace as JSON lines\n"
+           "  --data-dir DIR         where the preference store lives\n"
+           "  --language NAME        device language (English, Japanese, Korean, ...)\n"
+           "  --size WxH             window / screen size in pixels (default 540x960)\n"
+           "  --dpi N                screen dots per inch\n"
+           "  --seed N               random seed\n"
+           "  --autoplay [--plays N] built-in player (not yet available)\n"
+           "  --screenshot FILE@S    PNG of the frame at S seconds (not yet available)\n"
+           "  --help                 this text\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+    CommandLine cl;
+    auto fail = [&](const std::string& message) {
+        *error = message;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (opt == "--help" || opt == "-h") {
+            cl.help = true;
+        } else if (opt == "--headless") {
+            cl.app.headless = true;
+        } else if (opt == "--autoplay") {
+            cl.autoplay = true;
+        } else if (opt == "--seconds") {
+            if (!value(v) || !ParseDouble(v, cl.app.seconds) || cl.app.seconds < 0)
+                return fail("--seconds needs a number of seconds, 0 or more" + (v.empty() ? "" : ", not '" + v + "'"));
+        } else if (opt == "--frames") {
+            if (!value(v) || !ParseInt(v, cl.app.frames) || cl.app.frames < 0)
+                return fail("--frames needs a whole number of frames" + (v.empty() ? "" : ", not '" + v + "'"));
+        } else if (opt == "--plays") {
+            if (!value(v) || !ParseInt(v, cl.plays) || cl.plays < 1)
+                return fail("--plays needs a whole number of plays" + (v.empty() ? "" : ", not '" + v + "'"));
+        } else if (opt == "--seed") {
+            if (!value(v) || !ParseInt(v, cl.app.seed))
+                return fail("--seed needs a whole number" + (v.empty() ? "" : ", not '" + v + "'"));
+        } else if (opt == "--dpi") {
+            double dpi = 0;
+            if (!value(v) || !ParseDouble(v, dpi) || dpi <= 0)
+                return fail("--dpi needs a positive number" + (v.empty() ? "" : ", not '" + v + "'"));
+            cl.app.dpi = static_cast<float>(dpi);
+        } else if (opt == "--size") {
+            if (!value(v) || !ParseSize(v, cl.app.width, cl.app.height))
+                return fail("--size needs WIDTHxHEIGHT in pixels, such as 540x960" +
+                            (v.empty() ? "" : ", not '" + v + "'"));
+        } else if (opt == "--language") {
+            if (!value(v)) return fail("--language needs a language name, such as English");
+            cl.app.language = engine::SystemLanguageFromName(v);
+            if (!cl.app.language) return fail("--language: unknown language '" + v + "'");
+        } else if (opt == "--input") {
+            if (!value(cl.app.inputPath)) return fail("--input needs a pointer script file");
+        } else if (opt == "--trace") {
+            if (!value(cl.app.tracePath)) return fail("--trace needs a file, or - for standard output");
+        } else if (opt == "--data-dir") {
+            if (!value(cl.app.dataDir)) return fail("--data-dir needs a folder");
+        } else if (opt == "--screenshot") {
+            if (!value(v) || v.find('@') == std::string::npos)
+                return fail("--screenshot needs FILE@SECONDS");
+            cl.screenshots.push_back(v);
+        } else {
+            return fail("unknown option '" + opt + "'");
+        }
+    }
+    if (cl.plays > 0 && !cl.autoplay) return fail("--plays only goes with --autoplay");
+    return cl;
+}
+
+}  // namespace blobroad

@@ -1,0 +1,139 @@
+#include "engine/platform/Application.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+namespace {
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+}
+
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)), engine_(options_.seed), publisher_(&engine_.GetTrace()) {
+    logCounter_ = AddLogListener([this](LogLevel level, std::string_view) {
+        if (level == LogLevel::Warning) ++warnings_;
+        if (level == LogLevel::Error) ++errors_;
+    });
+}
+
+Application::~Application() {
+    RemoveLogListener(logCounter_);
+    engine_.GetTrace().DetachLog();
+}
+
+bool Application::Init(std::string* error) {
+    Trace& trace = engine_.GetTrace();
+    if (!options_.tracePath.empty() && !trace.Open(options_.tracePath, error)) return false;
+    trace.AttachLog();
+    // The trace owns standard output when it writes there; the console log moves out of its way.
+    if (options_.tracePath == "-") SetConsoleLog(true, LogLevel::Warning);
+
+    if (!options_.inputPath.empty()) {
+        script_ = PointerScript::Load(options_.inputPath, error);
+        if (!script_) return false;
+    }
+
+    PlatformConfig config;
+    config.headless = options_.headless;
+    config.width = options_.width;
+    config.height = options_.height;
+    if (!platform_.Init(config)) {
+        LogWarning("No window available; running headless");
+        config.headless = true;
+        platform_.Init(config);
+    }
+    pointer_.SetScreenSize(platform_.Width(), platform_.Height());
+
+    device_.width = platform_.Width();
+    device_.height = platform_.Height();
+    device_.dpi = options_.dpi.value_or(platform_.DisplayDpi());
+    device_.language = options_.language.value_or(DeviceInfo::DetectSystemLanguage());
+    device_.developmentBuild = options_.developmentBuild;
+
+    const std::string dir = options_.dataDir.empty()
+                                ? PreferenceStore::DefaultDirectory("BlobRoad", "BlobRoad")
+                                : options_.dataDir;
+    if (!dir.empty()) prefs_.Open(PreferenceStore::PathIn(dir));
+    prefs_.Written.Add([&trace](std::string_view key) { trace.Emit("prefs", {{"key", key}}); });
+    return true;
+}
+
+void Application::PumpInput() {
+    pointer_.BeginFrame();
+    platform_.PumpEvents(pointer_, appEvents_);
+    if (script_) {
+        for (const PointerScriptEvent& e : script_->TakeDue(engine_.GetTime().UnscaledTime())) {
+            const Vector2 px = pointer_.ViewportToPixels(e.x, e.y);
+            switch (e.kind) {
+                case PointerScriptEvent::Kind::Down: pointer_.PointerDown(px.x, px.y); break;
+                case PointerScriptEvent::Kind::Move: pointer_.PointerMove(px.x, px.y); break;
+                case PointerScriptEvent::Kind::Up: pointer_.PointerUp(); break;
+                case PointerScriptEvent::Kind::Back: pointer_.BackPressed(); break;
+            }
+        }
+    }
+    if (appEvents_.pausedChanged) engine_.NotifyPause(appEvents_.paused);
+    if (appEvents_.lowMemory) engine_.NotifyLowMemory();
+    if (appEvents_.quitRequested) quit_ = true;
+}
+
+bool Application::Finished() const {
+    const Time& time = engine_.GetTime();
+    if (quit_) return true;
+    if (options_.frames >= 0 && time.FrameCount() >= options_.frames) return true;
+    // A microsecond of slack so 180 frames of 1/60 s make exactly 3 s.
+    if (options_.seconds >= 0 && time.UnscaledTime() + 1e-6 >= options_.seconds) return true;
+    return false;
+}
+
+RunSummary Application::Run(const std::function<void(Application&)>& build) {
+    engine_.SetPlatformHook([this] { PumpInput(); });
+    engine_.LoadScene([&](Scene&) { build(*this); });
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!Finished()) {
+        if (platform_.IsHeadless()) {
+            engine_.Step(kHeadlessFrame);
+            continue;
+        }
+        const int fps = engine_.GetTime().TargetFrameRate();
+        if (fps > 0) {
+            const auto frame = std::chrono::duration<double>(1.0 / fps);
+            const auto next = last + std::chrono::duration_cast<Clock::duration>(frame);
+            std::this_thread::sleep_until(next);
+        }
+        const auto now = Clock::now();
+        engine_.Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    engine_.NotifyQuit();
+
+    RunSummary s;
+    const Time& time = engine_.GetTime();
+    s.frames = time.FrameCount();
+    s.realSeconds = time.UnscaledTime();
+    s.gameSeconds = time.FrameGameTime();
+    s.warnings = warnings_;
+    s.errors = errors_;
+    return s;
+}
+
+std::string RunSummary::Describe(const Trace& trace) const {
+    std::string events;
+    for (const auto& [name, count] : trace.Counts())
+        events += fmt::format("{}{} {}", events.empty() ? "" : ", ", name, count);
+    return fmt::format(
+        "Blob Road run: {} frames, {:.3f} s real, {:.3f} s game; {} warnings, {} errors; "
+        "trace events: {}",
+        frames, realSeconds, gameSeconds, warnings, errors, events.empty() ? "none" : events);
+}
+
+}  // namespace engine

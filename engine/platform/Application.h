@@ -1,0 +1,90 @@
+// Application: one run of the game. It wires the engine to the platform (window or headless),
+// the pointer (live or replayed from a pointer script), the preference store, the publisher
+// notices, haptics, the device facts and the trace, then runs frames until the run ends: the
+// window closes, or the --seconds / --frames limit is reached. Headless frames advance exactly
+// 1/60 s of real time each, so a run with the same inputs and seed gives the same trace.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/platform/PointerScript.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Publisher.h"
+
+namespace engine {
+
+struct ApplicationOptions {
+    bool headless = false;
+    double seconds = -1;  // real seconds to run; negative: no limit
+    int64_t frames = -1;  // frames to run; negative: no limit
+    std::string inputPath;  // pointer script to replay
+    std::string tracePath;  // "-" for standard output
+    std::string dataDir;    // preference store folder; empty: the user's data directory
+    std::optional<SystemLanguage> language;
+    int width = 540, height = 960;
+    std::optional<float> dpi;
+    uint64_t seed = 1;
+    bool developmentBuild = true;
+};
+
+/// Frames, times and event counts of a finished run.
+struct RunSummary {
+    int64_t frames = 0;
+    double realSeconds = 0, gameSeconds = 0;
+    int warnings = 0, errors = 0;
+    std::string Describe(const Trace& trace) const;
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Opens the trace, the pointer script, the platform and the preference store. Returns false
+    /// with `error` set for problems the user must fix (a bad pointer script, an unwritable trace);
+    /// a missing display falls back to headless with a warning.
+    bool Init(std::string* error);
+    /// Builds the scene with `build` (one creation phase) and runs frames until the run ends.
+    RunSummary Run(const std::function<void(Application&)>& build);
+
+    Engine& GetEngine() { return engine_; }
+    PointerInput& Pointer() { return pointer_; }
+    PreferenceStore& Prefs() { return prefs_; }
+    Publisher& GetPublisher() { return publisher_; }
+    Haptics& GetHaptics() { return haptics_; }
+    const DeviceInfo& Device() const { return device_; }
+    const ApplicationOptions& Options() const { return options_; }
+    bool IsHeadless() const { return platform_.IsHeadless(); }
+
+private:
+    void PumpInput();
+    bool Finished() const;
+
+    ApplicationOptions options_;
+    Engine engine_;
+    Platform platform_;
+    PointerInput pointer_;
+    std::optional<PointerScript> script_;
+    PreferenceStore prefs_;
+    Publisher publisher_;
+    DesktopHaptics haptics_;
+    DeviceInfo device_;
+    ApplicationEvents appEvents_;
+    bool quit_ = false;
+    int warnings_ = 0, errors_ = 0;
+    int logCounter_ = -1;
+};
+
+}  // namespace engine
