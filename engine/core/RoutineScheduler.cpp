@@ -25,7 +25,9 @@ struct RoutineScheduler::Entry {
 };
 
 namespace {
-constexpr double kTimeTolerance = 1e-9;
+// Waits are given as floats (0.4f is 0.4000000060): a microsecond of slack keeps them from
+// slipping a frame against times summed in double.
+constexpr double kTimeTolerance = 1e-6;
 }
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}

@@ -95,6 +95,11 @@ bool Application::Finished() const {
 
 RunSummary Application::Run(const std::function<void(Application&)>& build) {
     engine_.SetPlatformHook([this] { PumpInput(); });
+    engine_.GetTrace().Emit("start", {{"headless", platform_.IsHeadless()},
+                                      {"width", device_.width},
+                                      {"height", device_.height},
+                                      {"language", SystemLanguageName(device_.language)},
+                                      {"seed", static_cast<int64_t>(options_.seed)}});
     engine_.LoadScene([&](Scene&) { build(*this); });
 
     using Clock = std::chrono::steady_clock;
@@ -123,6 +128,11 @@ RunSummary Application::Run(const std::function<void(Application&)>& build) {
     s.gameSeconds = time.FrameGameTime();
     s.warnings = warnings_;
     s.errors = errors_;
+    engine_.GetTrace().Emit("end", {{"frames", s.frames},
+                                    {"realSeconds", s.realSeconds},
+                                    {"gameSeconds", s.gameSeconds},
+                                    {"warnings", s.warnings},
+                                    {"errors", s.errors}});
     return s;
 }
 

@@ -17,6 +17,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class EngineFixture : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // declared first: outlives the scene, whose teardown writes
     engine::Engine engine;
     engine::Scene& scene = engine.GetScene();
 

@@ -8,7 +8,6 @@ using testsupport::Recorder;
 
 class DestructionTest : public testsupport::EngineFixture {
 protected:
-    std::vector<std::string> journal;
 };
 
 TEST_F(DestructionTest, DestroyIsDeferredToTheEndOfTheFrameThenReferencesReadNull) {

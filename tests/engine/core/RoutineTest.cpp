@@ -15,8 +15,6 @@ class RoutineTest : public testsupport::EngineFixture {
 protected:
     SceneObject* object = scene.CreateObject("host");
     Host* host = object->AddComponent<Host>();
-    std::vector<std::string> journal;
-
     // Frame count at which `flag` first became true while stepping up to `limit` frames.
     int FramesUntil(const bool& flag, int limit = 1000) {
         for (int i = 1; i <= limit; ++i) {

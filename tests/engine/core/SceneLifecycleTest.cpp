@@ -12,8 +12,6 @@ using testsupport::Recorder;
 
 class SceneLifecycleTest : public testsupport::EngineFixture {
 protected:
-    std::vector<std::string> journal;
-
     int IndexOf(const std::string& entry) const {
         auto it = std::find(journal.begin(), journal.end(), entry);
         return it == journal.end() ? -1 : static_cast<int>(it - journal.begin());

@@ -1,0 +1,7 @@
+#include "engine/platform/Haptics.h"
+
+namespace engine {
+
+Haptics::~Haptics() = default;
+
+}  // namespace engine

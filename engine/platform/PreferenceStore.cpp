@@ -1,0 +1,287 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+// The type column: how `value` is to be read back.
+enum ValueType { kInt = 0, kFloat = 1, kString = 2 };
+
+// Runs one statement without results (schema, pragmas). Returns false and sets `reason` on error.
+bool Exec(sqlite3* db, const char* sql, std::string* reason) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    *reason = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+// Reads the whole file once before anything is written to it, so a damaged or foreign file is
+// reported instead of being rebuilt over.
+bool CheckIntact(sqlite3* db, std::string* reason) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) {
+        *reason = sqlite3_errmsg(db);
+        return false;
+    }
+    const int rc = sqlite3_step(s);
+    bool ok = false;
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        ok = text && std::string_view(text) == "ok";
+        if (!ok) {
+            // The report runs over several lines; the first problems are enough for the log.
+            *reason = text ? text : "integrity check failed";
+            std::replace(reason->begin(), reason->end(), '\n', ' ');
+            if (reason->size() > 160) reason->replace(157, std::string::npos, "...");
+        }
+    } else {
+        *reason = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(s);
+    return ok;
+}
+
+std::string_view ColumnText(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string_view(text, sqlite3_column_bytes(s, column)) : std::string_view();
+}
+
+}  // namespace
+
+// The open connection and its prepared statements, finalized before the connection closes.
+struct PreferenceStore::Database {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    std::string lastError;
+
+    ~Database() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        sqlite3_finalize(removeAll);
+        sqlite3_close(db);
+    }
+
+    bool Prepare(std::string* reason) {
+        const auto prepare = [&](const char* sql, sqlite3_stmt** out) {
+            return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) ==
+                   SQLITE_OK;
+        };
+        if (prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", &upsert) &&
+            prepare("DELETE FROM prefs WHERE key = ?1", &remove) &&
+            prepare("DELETE FROM prefs", &removeAll))
+            return true;
+        *reason = sqlite3_errmsg(db);
+        return false;
+    }
+
+    // Each statement runs in autocommit mode: it is durable once sqlite3_step returns DONE.
+    bool Run(sqlite3_stmt* s) {
+        const bool ok = sqlite3_step(s) == SQLITE_DONE;
+        if (!ok) lastError = sqlite3_errmsg(db);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return ok;
+    }
+
+    bool Upsert(std::string_view key, const Value& value) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert, 2, kInt);
+            sqlite3_bind_int(upsert, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(upsert, 2, kFloat);
+            sqlite3_bind_double(upsert, 3, *f);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            sqlite3_bind_int(upsert, 2, kString);
+            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        return Run(upsert);
+    }
+
+    bool Remove(std::string_view key) {
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return Run(remove);
+    }
+
+    bool RemoveAll() { return Run(removeAll); }
+};
+
+PreferenceStore::PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() = default;
+
+bool PreferenceStore::Open(const std::string& path) {
+    Close();
+    values_.clear();
+    path_ = path;
+    writeFailing_ = false;
+
+    auto fail = [&](std::string_view reason) {
+        LogError("Cannot open preferences {}: {}; keeping preferences in memory only", path,
+                 reason);
+        return false;
+    };
+
+    auto d = std::make_unique<Database>();
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(d->db ? sqlite3_errmsg(d->db) : sqlite3_errstr(rc));
+
+    std::string reason;
+    if (!CheckIntact(d->db, &reason)) return fail(reason);
+    // SQLite falls back to a read-only connection when the file cannot be written.
+    const bool readOnly = sqlite3_db_readonly(d->db, "main") == 1;
+    if (!readOnly && !Exec(d->db,
+                           "CREATE TABLE IF NOT EXISTS prefs("
+                           "key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)",
+                           &reason))
+        return fail(reason);
+
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(d->db, "SELECT key, type, value FROM prefs", -1, &select, nullptr) !=
+        SQLITE_OK)
+        return fail(sqlite3_errmsg(d->db));
+    decltype(values_) loaded;
+    int step;
+    while ((step = sqlite3_step(select)) == SQLITE_ROW) {
+        std::string key(ColumnText(select, 0));
+        switch (sqlite3_column_int(select, 1)) {
+            case kInt:
+                loaded.emplace(std::move(key), sqlite3_column_int(select, 2));
+                break;
+            case kFloat:
+                loaded.emplace(std::move(key),
+                               static_cast<float>(sqlite3_column_double(select, 2)));
+                break;
+            case kString:
+                loaded.emplace(std::move(key), std::string(ColumnText(select, 2)));
+                break;
+            default:
+                LogWarning("Preferences {}: key '{}' has unknown type {}; ignored", path, key,
+                           sqlite3_column_int(select, 1));
+        }
+    }
+    sqlite3_finalize(select);
+    if (step != SQLITE_DONE) return fail(sqlite3_errmsg(d->db));
+    values_ = std::move(loaded);
+
+    if (readOnly) return fail("the file is read-only");
+    // WAL keeps a crash from ever leaving a half-written record; FULL syncs every commit.
+    if (!Exec(d->db, "PRAGMA journal_mode=WAL", &reason) ||
+        !Exec(d->db, "PRAGMA synchronous=FULL", &reason) || !d->Prepare(&reason))
+        return fail(reason);
+    db_ = std::move(d);
+    return true;
+}
+
+void PreferenceStore::Close() {
+    db_.reset();
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Store(key, value);
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value))
+        throw std::invalid_argument("PreferenceStore::SetFloat: NaN for key " + std::string(key));
+    Store(key, value);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Store(key, std::string(value));
+}
+
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+    const Value* v = Find(key);
+    const int* i = v ? std::get_if<int>(v) : nullptr;
+    return i ? *i : fallback;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+    const Value* v = Find(key);
+    const float* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : fallback;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+    const Value* v = Find(key);
+    const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string(fallback);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (db_) Report(db_->Remove(key), key);
+    Written.Invoke(key);
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    if (db_) Report(db_->RemoveAll(), "*");
+    Written.Invoke({});
+}
+
+void PreferenceStore::Store(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    else
+        it->second = std::move(value);
+    if (db_) Report(db_->Upsert(key, it->second), key);
+    Written.Invoke(key);
+}
+
+void PreferenceStore::Report(bool written, std::string_view key) {
+    // One line per run of failures: a full disk must not flood the log on every write.
+    if (!written && !writeFailing_)
+        LogError("Cannot save preference '{}' to {}: {}; keeping it in memory", key, path_,
+                 db_->lastError);
+    writeFailing_ = !written;
+}
+
+const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::string PreferenceStore::DefaultDirectory(const std::string& org, const std::string& app) {
+    char* dir = SDL_GetPrefPath(org.c_str(), app.c_str());
+    if (!dir) {
+        LogError("Cannot find the user data directory for {}/{}: {}", org, app, SDL_GetError());
+        return {};
+    }
+    std::string result(dir);
+    SDL_free(dir);
+    if (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result;
+}
+
+std::string PreferenceStore::PathIn(const std::string& dir) {
+    if (dir.empty()) throw std::invalid_argument("PreferenceStore::PathIn: empty directory");
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) LogError("Cannot create the preference directory {}: {}", dir, ec.message());
+    return (fs::path(dir) / "prefs.sqlite3").string();
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// Runs the blobroad executable headless, as a person or CI would, and reads its trace.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode;
+    std::string output;  // stdout and stderr together
+};
+
+class BlobroadCommandLineTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("blobroad-cli-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result Run(const std::string& args) {
+        const std::string cmd = std::string(BLOBROAD_EXE) + " --data-dir '" + (dir / "data").string() +
+                                "' " + args + " 2>&1";
+        std::FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf;
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+        const int status = ::pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+
+    std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+};
+
+TEST_F(BlobroadCommandLineTest, AHeadlessRunOfThreeSecondsTracesOneHundredEightyFrames) {
+    const Result r = Run("--headless --seconds 3 --trace '" + (dir / "trace.jsonl").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("180 frames"), std::string::npos) << r.output;
+    const auto trace = ReadTrace(dir / "trace.jsonl");
+    ASSERT_FALSE(trace.empty());
+    for (const auto& line : trace)
+        for (const char* key : {"t", "rt", "frame", "ev"}) EXPECT_TRUE(line.contains(key)) << line;
+    EXPECT_EQ(trace.front()["ev"], "start");
+    EXPECT_EQ(trace.back()["ev"], "end");
+    EXPECT_EQ(trace.back()["frame"], 180);
+    EXPECT_DOUBLE_EQ(trace.back()["rt"].get<double>(), 3.0);
+    const bool logged = std::any_of(trace.begin(), trace.end(), [](const nlohmann::json& l) {
+        return l["ev"] == "log" && l["level"] == "info";
+    });
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(BlobroadCommandLineTest, TheTraceCanGoToStandardOutputAsPureJsonLines) {
+    const std::string cmd = std::string(BLOBROAD_EXE) + " --data-dir '" + (dir / "data").string() +
+                            "' --headless --frames 10 --trace - 2>/dev/null";
+    std::FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::array<char, 256> buf;
+    int lines = 0;
+    std::string line;
+    while (std::fgets(buf.data(), buf.size(), pipe)) {
+        line += buf.data();
+        if (line.back() != '\n') continue;
+        EXPECT_NO_THROW(nlohmann::json::parse(line)) << line;
+        ++lines;
+        line.clear();
+    }
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_GE(lines, 2);
+}
+
+TEST_F(BlobroadCommandLineTest, BadOptionsAndScriptsStopWithExitCodeTwoNamingTheProblem) {
+    const fs::path script = Write("drag.txt", "# a drag\n0.5 down 0.5 0.5\n1.0 jump 0.5 0.6\n");
+    struct Case {
+        std::string args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--bogus", "'--bogus'"},
+        {"--seconds soon", "--seconds"},
+        {"--size 540", "--size"},
+        {"--language Klingon", "Klingon"},
+        {"--input '" + script.string() + "' --headless", script.string() + ":3"},
+        {"--input '" + (dir / "missing.txt").string() + "' --headless", "missing.txt"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(BlobroadCommandLineTest, OptionsOfLaterFeaturesAreAcceptedAndReportedAsNotYetAvailable) {
+    const Result r = Run("--headless --frames 2 --autoplay --plays 2 --screenshot shot.png@1");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("--autoplay is not yet available"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--screenshot shot.png@1 is not yet available"), std::string::npos);
+}
+
+}  // namespace
