@@ -46,7 +46,8 @@ const char* UsageText() {
            "  --help                 this text\n";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error) {
     CommandLine cl;
     auto fail = [&](const std::string& message) {
         *error = message;
@@ -68,20 +69,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.autoplay = true;
         } else if (opt == "--seconds") {
             if (!value(v) || !ParseDouble(v, cl.app.seconds) || cl.app.seconds < 0)
-                return fail("--seconds needs a number of seconds, 0 or more" + (v.empty() ? "" : ", not '" + v + "'"));
+                return fail("--seconds needs a number of seconds, 0 or more" +
+                            (v.empty() ? "" : ", not '" + v + "'"));
         } else if (opt == "--frames") {
             if (!value(v) || !ParseInt(v, cl.app.frames) || cl.app.frames < 0)
-                return fail("--frames needs a whole number of frames" + (v.empty() ? "" : ", not '" + v + "'"));
+                return fail("--frames needs a whole number of frames" +
+                            (v.empty() ? "" : ", not '" + v + "'"));
         } else if (opt == "--plays") {
             if (!value(v) || !ParseInt(v, cl.plays) || cl.plays < 1)
-                return fail("--plays needs a whole number of plays" + (v.empty() ? "" : ", not '" + v + "'"));
+                return fail("--plays needs a whole number of plays" +
+                            (v.empty() ? "" : ", not '" + v + "'"));
         } else if (opt == "--seed") {
             if (!value(v) || !ParseInt(v, cl.app.seed))
                 return fail("--seed needs a whole number" + (v.empty() ? "" : ", not '" + v + "'"));
         } else if (opt == "--dpi") {
             double dpi = 0;
             if (!value(v) || !ParseDouble(v, dpi) || dpi <= 0)
-                return fail("--dpi needs a positive number" + (v.empty() ? "" : ", not '" + v + "'"));
+                return fail("--dpi needs a positive number" +
+                            (v.empty() ? "" : ", not '" + v + "'"));
             cl.app.dpi = static_cast<float>(dpi);
         } else if (opt == "--size") {
             if (!value(v) || !ParseSize(v, cl.app.width, cl.app.height))
@@ -94,7 +99,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (opt == "--input") {
             if (!value(cl.app.inputPath)) return fail("--input needs a pointer script file");
         } else if (opt == "--trace") {
-            if (!value(cl.app.tracePath)) return fail("--trace needs a file, or - for standard output");
+            if (!value(cl.app.tracePath))
+                return fail("--trace needs a file, or - for standard output");
         } else if (opt == "--data-dir") {
             if (!value(cl.app.dataDir)) return fail("--data-dir needs a folder");
         } else if (opt == "--screenshot") {

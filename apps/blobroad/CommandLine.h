@@ -18,7 +18,8 @@ struct CommandLine {
 };
 
 /// Parses argv; on failure returns nullopt and sets `error` to a one-line message.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error);
 
 /// The option list printed by --help.
 const char* UsageText();

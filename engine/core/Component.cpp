@@ -18,9 +18,15 @@ Component::~Component() {
     if (owner_) owner_->GetScene().Forget(*this);
 }
 
-Scene& Component::GetScene() const { return owner_->GetScene(); }
-Engine& Component::GetEngine() const { return GetScene().GetEngine(); }
-const Time& Component::GetTime() const { return GetEngine().GetTime(); }
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return GetScene().GetEngine();
+}
+const Time& Component::GetTime() const {
+    return GetEngine().GetTime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -51,8 +57,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetEngine().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetEngine().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopAll(*this);
+}
 
 }  // namespace engine

@@ -20,7 +20,9 @@ Engine::Engine(uint64_t seed)
       tweens_(std::make_unique<TweenEngine>()),
       scene_(std::make_unique<Scene>(*this)) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 void Engine::LoadScene(const std::function<void(Scene&)>& build) {
     CreationBatch batch(*scene_);

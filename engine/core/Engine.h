@@ -53,7 +53,9 @@ public:
 
     // Hooks for the modules the frame drives; each may be empty.
     void SetPlatformHook(std::function<void()> hook) { platformHook_ = std::move(hook); }
-    void SetPhysicsHook(std::function<void(float fixedDelta)> hook) { physicsHook_ = std::move(hook); }
+    void SetPhysicsHook(std::function<void(float fixedDelta)> hook) {
+        physicsHook_ = std::move(hook);
+    }
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
     // Application notifications: passed to every enabled component and to these events.

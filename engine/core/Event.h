@@ -33,13 +33,15 @@ public:
         if (depth_ == 0) Compact();
     }
     void Clear() {
-        for (auto& h : handlers_) h.id = 0;
+        for (auto& h : handlers_)
+            h.id = 0;
         dirty_ = true;
         if (depth_ == 0) Compact();
     }
     std::size_t Count() const {
         std::size_t n = 0;
-        for (const auto& h : handlers_) n += h.id != 0;
+        for (const auto& h : handlers_)
+            n += h.id != 0;
         return n;
     }
     bool Empty() const { return Count() == 0; }

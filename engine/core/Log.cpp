@@ -15,9 +15,12 @@ namespace {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        default: return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        default:
+            return spdlog::level::info;
     }
 }
 
@@ -35,9 +38,7 @@ public:
         listeners_.emplace(++nextId_, std::move(l));
         return nextId_;
     }
-    void Remove(int id) {
-        listeners_.erase(id);
-    }
+    void Remove(int id) { listeners_.erase(id); }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -45,7 +46,8 @@ protected:
         const LogLevel level = FromSpd(msg.level);
         // Copy so a listener may remove itself while being called.
         auto snapshot = listeners_;
-        for (auto& [id, l] : snapshot) l(level, text);
+        for (auto& [id, l] : snapshot)
+            l(level, text);
     }
     void flush_() override {}
 
@@ -63,8 +65,8 @@ struct LogState {
         console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         console->set_pattern("[%L] %v");
         listeners = std::make_shared<ListenerSink>();
-        logger = std::make_shared<spdlog::logger>(
-            "blobroad", spdlog::sinks_init_list{console, listeners});
+        logger = std::make_shared<spdlog::logger>("blobroad",
+                                                  spdlog::sinks_init_list{console, listeners});
         logger->set_level(spdlog::level::trace);
         logger->flush_on(spdlog::level::warn);
     }
@@ -79,9 +81,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "info";
     }
 }
 
@@ -89,8 +94,12 @@ void LogMessage(LogLevel level, std::string_view message) {
     State().logger->log(ToSpd(level), "{}", message);
 }
 
-int AddLogListener(LogListener listener) { return State().listeners->Add(std::move(listener)); }
-void RemoveLogListener(int id) { State().listeners->Remove(id); }
+int AddLogListener(LogListener listener) {
+    return State().listeners->Add(std::move(listener));
+}
+void RemoveLogListener(int id) {
+    State().listeners->Remove(id);
+}
 
 void SetConsoleLog(bool enabled, LogLevel minimum) {
     State().console->set_level(enabled ? ToSpd(minimum) : spdlog::level::off);
@@ -114,7 +123,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { RemoveLogListener(id_); }
+LogCapture::~LogCapture() {
+    RemoveLogListener(id_);
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;

@@ -1,4 +1,5 @@
-// Math types of the engine: GLM vectors and quaternions under engine names, and a linear RGBA colour.
+// Math types of the engine: GLM vectors and quaternions under engine names, and a linear RGBA
+// colour.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -30,8 +31,12 @@ struct Color {
 };
 
 /// Unclamped linear interpolation.
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline constexpr Color Lerp(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
+inline constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline constexpr Color Lerp(const Color& a, const Color& b, float t) {
+    return a + (b - a) * t;
+}
 
 /// Euler angles in degrees (x pitch, y yaw, z roll, applied z, x, y) to a rotation, and back.
 Quaternion QuaternionFromEuler(const Vector3& degrees);

@@ -61,7 +61,9 @@ RoutineScheduler& SchedulerOf(Routine::Handle h) {
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return Pool().Allocate(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Pool().Allocate(size);
+}
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     Pool().Release(p, size);
 }
@@ -125,7 +127,9 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     SchedulerOf(h).SetWait(h.promise().slot, RoutineScheduler::WaitKind::EndOfFrame, 0);
 }
 
-bool WaitForRoutine::await_ready() const noexcept { return !other; }
+bool WaitForRoutine::await_ready() const noexcept {
+    return !other;
+}
 void WaitForRoutine::await_suspend(Routine::Handle h) const {
     SchedulerOf(h).SetWait(h.promise().slot, RoutineScheduler::WaitKind::Routine, 0, other);
 }

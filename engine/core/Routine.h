@@ -46,7 +46,7 @@ public:
 
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
-        uint32_t slot = 0;               // the scheduler entry running this routine
+        uint32_t slot = 0;                           // the scheduler entry running this routine
         std::coroutine_handle<promise_type> parent;  // the routine awaiting this one, if nested
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -128,6 +128,8 @@ struct WaitForRoutine {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
-inline WaitForRoutine operator co_await(RoutineHandle h) { return {h}; }
+inline WaitForRoutine operator co_await(RoutineHandle h) {
+    return {h};
+}
 
 }  // namespace engine

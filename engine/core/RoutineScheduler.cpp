@@ -18,9 +18,9 @@ struct RoutineScheduler::Entry {
     Routine::Handle root;
     Routine::Handle current;
     WaitKind wait = WaitKind::None;
-    double until = 0;            // seconds, game or real time
-    int64_t waitFrame = 0;       // frame in which the wait began
-    uint64_t endOfFramePass = 0; // end-of-frame pass count when the wait began
+    double until = 0;             // seconds, game or real time
+    int64_t waitFrame = 0;        // frame in which the wait began
+    uint64_t endOfFramePass = 0;  // end-of-frame pass count when the wait began
     RoutineHandle other;
 };
 
@@ -28,7 +28,7 @@ namespace {
 // Waits are given as floats (0.4f is 0.4000000060): a microsecond of slack keeps them from
 // slipping a frame against times summed in double.
 constexpr double kTimeTolerance = 1e-6;
-}
+}  // namespace
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 
@@ -115,7 +115,9 @@ void RoutineScheduler::Fail(uint32_t slot, const std::string& message) {
         LogError("Exception in a routine: {}", message);
 }
 
-bool RoutineScheduler::Failed(uint32_t slot) const { return entries_.at(slot)->failed; }
+bool RoutineScheduler::Failed(uint32_t slot) const {
+    return entries_.at(slot)->failed;
+}
 
 bool RoutineScheduler::Due(const Entry& e) const {
     switch (e.wait) {
@@ -125,9 +127,12 @@ bool RoutineScheduler::Due(const Entry& e) const {
         case WaitKind::RealTime:
             return time_.FrameCount() > e.waitFrame &&
                    time_.UnscaledTime() + kTimeTolerance >= e.until;
-        case WaitKind::NextFrame: return time_.FrameCount() > e.waitFrame;
-        case WaitKind::Routine: return !IsRunning(e.other);
-        default: return false;
+        case WaitKind::NextFrame:
+            return time_.FrameCount() > e.waitFrame;
+        case WaitKind::Routine:
+            return !IsRunning(e.other);
+        default:
+            return false;
     }
 }
 

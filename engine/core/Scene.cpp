@@ -17,7 +17,8 @@ void Guarded(Component& c, const char* callback, F&& f) noexcept {
     try {
         f();
     } catch (const std::exception& e) {
-        LogError("Exception in {}.{} on '{}': {}", c.TypeName(), callback, c.Owner().Name(), e.what());
+        LogError("Exception in {}.{} on '{}': {}", c.TypeName(), callback, c.Owner().Name(),
+                 e.what());
     } catch (...) {
         LogError("Exception in {}.{} on '{}': unknown exception", c.TypeName(), callback,
                  c.Owner().Name());
@@ -74,7 +75,8 @@ void Scene::Destroy(SceneObject* object) {
     struct Mark {
         static void Run(SceneObject& o) {
             o.destroying_ = true;
-            for (auto& c : o.children_) Run(*c);
+            for (auto& c : o.children_)
+                Run(*c);
         }
     };
     Mark::Run(*object);
@@ -172,8 +174,10 @@ void Scene::TearDown(Component& c) {
 
 void Scene::TearDown(SceneObject& o) {
     o.destroying_ = true;
-    for (std::size_t i = 0; i < o.components_.size(); ++i) TearDown(*o.components_[i]);
-    for (std::size_t i = 0; i < o.children_.size(); ++i) TearDown(*o.children_[i]);
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        TearDown(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        TearDown(*o.children_[i]);
 }
 
 void Scene::Forget(Component& c) {
@@ -206,7 +210,9 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* o) {
     return nullptr;
 }
 
-void Scene::AddRoot(std::unique_ptr<SceneObject> o) { roots_.push_back(std::move(o)); }
+void Scene::AddRoot(std::unique_ptr<SceneObject> o) {
+    roots_.push_back(std::move(o));
+}
 
 void Scene::RunStarts() {
     while (!pendingStart_.empty()) {
@@ -264,7 +270,8 @@ void Scene::NotifyLowMemory() {
 
 void Scene::Compact() {
     std::erase(enabled_, nullptr);
-    for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->activeIndex_ = static_cast<int>(i);
+    for (std::size_t i = 0; i < enabled_.size(); ++i)
+        enabled_[i]->activeIndex_ = static_cast<int>(i);
     enabledDirty_ = false;
 }
 
@@ -292,7 +299,8 @@ void Scene::FlushDestroyed() {
             TearDown(*o);
             o = ref.Get();
             if (!o) continue;
-            std::unique_ptr<SceneObject> owned = o->parent_ ? o->parent_->DetachChild(o) : DetachRoot(o);
+            std::unique_ptr<SceneObject> owned =
+                o->parent_ ? o->parent_->DetachChild(o) : DetachRoot(o);
             owned.reset();
         }
         destroyingObjects_.clear();

@@ -47,7 +47,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const Quaternion worldRot = Rotation();
     const Vector3 worldScale = LossyScale();
 
-    std::unique_ptr<SceneObject> self = parent_ ? parent_->DetachChild(this) : scene_->DetachRoot(this);
+    std::unique_ptr<SceneObject> self =
+        parent_ ? parent_->DetachChild(this) : scene_->DetachRoot(this);
     parent_ = parent;
     if (parent)
         parent->children_.push_back(std::move(self));
@@ -58,8 +59,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         localRotation_ = parent ? glm::inverse(parent->Rotation()) * worldRot : worldRot;
         const Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
-        localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                              ps.z != 0 ? worldScale.z / ps.z : 0);
+        localScale_ =
+            Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                    ps.z != 0 ? worldScale.z / ps.z : 0);
     }
     MarkPoseDirty();
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -126,7 +128,9 @@ void SceneObject::SetLocalScale(const Vector3& s) {
     MarkPoseDirty();
 }
 
-Vector3 SceneObject::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 SceneObject::Position() const {
+    return Vector3(LocalToWorld()[3]);
+}
 
 void SceneObject::SetPosition(const Vector3& worldPosition) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
@@ -146,15 +150,17 @@ Vector3 SceneObject::LossyScale() const {
 
 const Matrix4& SceneObject::LocalToWorld() const {
     if (worldDirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(Matrix4(1.0f), localScale_);
+        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) *
+                        glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.0f), localScale_);
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
         worldDirty_ = false;
     }
     return localToWorld_;
 }
 
-Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Matrix4 SceneObject::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 Vector3 SceneObject::TransformPoint(const Vector3& local) const {
     return Vector3(LocalToWorld() * Vector4(local, 1.0f));
@@ -164,14 +170,19 @@ Vector3 SceneObject::InverseTransformPoint(const Vector3& world) const {
     return Vector3(WorldToLocal() * Vector4(world, 1.0f));
 }
 
-Vector3 SceneObject::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 SceneObject::TransformDirection(const Vector3& local) const {
+    return Rotation() * local;
+}
 
-uint32_t SceneObject::PoseVersion() const { return poseVersion_; }
+uint32_t SceneObject::PoseVersion() const {
+    return poseVersion_;
+}
 
 void SceneObject::MarkPoseDirty() {
     worldDirty_ = true;
     ++poseVersion_;
-    for (auto& c : children_) c->MarkPoseDirty();
+    for (auto& c : children_)
+        c->MarkPoseDirty();
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -63,7 +63,9 @@ public:
     void SetLocalScale(const Vector3& s);
     /// Euler angles in degrees, 0..360.
     Vector3 LocalEulerAngles() const { return EulerFromQuaternion(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(QuaternionFromEuler(degrees)); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        SetLocalRotation(QuaternionFromEuler(degrees));
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& worldPosition);
@@ -148,7 +150,8 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
+        for (const auto& child : children_)
+            child->CollectInChildren(out, includeInactive);
     }
 
     Scene* scene_;

@@ -49,7 +49,9 @@ void Trace::DetachLog() {
 
 namespace {
 // Times are rounded to the microsecond so traces stay short and stable.
-double Round6(double v) { return std::round(v * 1e6) / 1e6; }
+double Round6(double v) {
+    return std::round(v * 1e6) / 1e6;
+}
 }  // namespace
 
 void Trace::Emit(std::string_view ev, std::initializer_list<TraceField> fields) {

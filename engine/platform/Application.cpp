@@ -65,20 +65,33 @@ bool Application::Init(std::string* error) {
     return true;
 }
 
+void Application::Feed(const PointerScriptEvent& e) {
+    const Vector2 px = pointer_.ViewportToPixels(e.x, e.y);
+    switch (e.kind) {
+        case PointerScriptEvent::Kind::Down:
+            pointer_.PointerDown(px.x, px.y);
+            break;
+        case PointerScriptEvent::Kind::Move:
+            pointer_.PointerMove(px.x, px.y);
+            break;
+        case PointerScriptEvent::Kind::Up:
+            pointer_.PointerUp();
+            break;
+        case PointerScriptEvent::Kind::Back:
+            pointer_.BackPressed();
+            break;
+    }
+}
+
 void Application::PumpInput() {
     pointer_.BeginFrame();
     platform_.PumpEvents(pointer_, appEvents_);
-    if (script_) {
-        for (const PointerScriptEvent& e : script_->TakeDue(engine_.GetTime().UnscaledTime())) {
-            const Vector2 px = pointer_.ViewportToPixels(e.x, e.y);
-            switch (e.kind) {
-                case PointerScriptEvent::Kind::Down: pointer_.PointerDown(px.x, px.y); break;
-                case PointerScriptEvent::Kind::Move: pointer_.PointerMove(px.x, px.y); break;
-                case PointerScriptEvent::Kind::Up: pointer_.PointerUp(); break;
-                case PointerScriptEvent::Kind::Back: pointer_.BackPressed(); break;
-            }
-        }
-    }
+    if (script_)
+        for (const PointerScriptEvent& e : script_->TakeDue(engine_.GetTime().UnscaledTime()))
+            Feed(e);
+    for (const PointerScriptEvent& e : injected_)
+        Feed(e);
+    injected_.clear();
     if (appEvents_.pausedChanged) engine_.NotifyPause(appEvents_.paused);
     if (appEvents_.lowMemory) engine_.NotifyLowMemory();
     if (appEvents_.quitRequested) quit_ = true;
@@ -93,7 +106,7 @@ bool Application::Finished() const {
     return false;
 }
 
-RunSummary Application::Run(const std::function<void(Application&)>& build) {
+void Application::Load(const std::function<void(Application&)>& build) {
     engine_.SetPlatformHook([this] { PumpInput(); });
     engine_.GetTrace().Emit("start", {{"headless", platform_.IsHeadless()},
                                       {"width", device_.width},
@@ -101,26 +114,30 @@ RunSummary Application::Run(const std::function<void(Application&)>& build) {
                                       {"language", SystemLanguageName(device_.language)},
                                       {"seed", static_cast<int64_t>(options_.seed)}});
     engine_.LoadScene([&](Scene&) { build(*this); });
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!Finished()) {
-        if (platform_.IsHeadless()) {
-            engine_.Step(kHeadlessFrame);
-            continue;
-        }
-        const int fps = engine_.GetTime().TargetFrameRate();
-        if (fps > 0) {
-            const auto frame = std::chrono::duration<double>(1.0 / fps);
-            const auto next = last + std::chrono::duration_cast<Clock::duration>(frame);
-            std::this_thread::sleep_until(next);
-        }
-        const auto now = Clock::now();
-        engine_.Step(std::chrono::duration<double>(now - last).count());
-        last = now;
+void Application::StepFrame() {
+    if (platform_.IsHeadless()) {
+        engine_.Step(kHeadlessFrame);
+        return;
     }
-    engine_.NotifyQuit();
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [] {
+        return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    };
+    if (lastFrameTime_ < 0) lastFrameTime_ = seconds() - kHeadlessFrame;
+    const int fps = engine_.GetTime().TargetFrameRate();
+    if (fps > 0) {
+        const double wait = lastFrameTime_ + 1.0 / fps - seconds();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    const double now = seconds();
+    engine_.Step(now - lastFrameTime_);
+    lastFrameTime_ = now;
+}
 
+RunSummary Application::Finish() {
+    engine_.NotifyQuit();
     RunSummary s;
     const Time& time = engine_.GetTime();
     s.frames = time.FrameCount();
@@ -134,6 +151,13 @@ RunSummary Application::Run(const std::function<void(Application&)>& build) {
                                     {"warnings", s.warnings},
                                     {"errors", s.errors}});
     return s;
+}
+
+RunSummary Application::Run(const std::function<void(Application&)>& build) {
+    Load(build);
+    while (!Finished())
+        StepFrame();
+    return Finish();
 }
 
 std::string RunSummary::Describe(const Trace& trace) const {

@@ -25,8 +25,8 @@ namespace engine {
 
 struct ApplicationOptions {
     bool headless = false;
-    double seconds = -1;  // real seconds to run; negative: no limit
-    int64_t frames = -1;  // frames to run; negative: no limit
+    double seconds = -1;    // real seconds to run; negative: no limit
+    int64_t frames = -1;    // frames to run; negative: no limit
     std::string inputPath;  // pointer script to replay
     std::string tracePath;  // "-" for standard output
     std::string dataDir;    // preference store folder; empty: the user's data directory
@@ -59,6 +59,18 @@ public:
     /// Builds the scene with `build` (one creation phase) and runs frames until the run ends.
     RunSummary Run(const std::function<void(Application&)>& build);
 
+    // The pieces of Run, for tests that drive frames themselves.
+    /// Builds the scene with `build` as one creation phase and connects the input pump.
+    void Load(const std::function<void(Application&)>& build);
+    /// Runs one frame: 1/60 s headless, or the real time since the last frame in a window.
+    void StepFrame();
+    /// True once the window closed or the --seconds / --frames limit is reached.
+    bool Finished() const;
+    /// Notifies quit and returns the run's figures.
+    RunSummary Finish();
+    /// Feeds a pointer event in the next frame, as if it came from the device (time is ignored).
+    void Inject(const PointerScriptEvent& event) { injected_.push_back(event); }
+
     Engine& GetEngine() { return engine_; }
     PointerInput& Pointer() { return pointer_; }
     PreferenceStore& Prefs() { return prefs_; }
@@ -70,13 +82,14 @@ public:
 
 private:
     void PumpInput();
-    bool Finished() const;
+    void Feed(const PointerScriptEvent& event);
 
     ApplicationOptions options_;
     Engine engine_;
     Platform platform_;
     PointerInput pointer_;
     std::optional<PointerScript> script_;
+    std::vector<PointerScriptEvent> injected_;
     PreferenceStore prefs_;
     Publisher publisher_;
     DesktopHaptics haptics_;
@@ -85,6 +98,7 @@ private:
     bool quit_ = false;
     int warnings_ = 0, errors_ = 0;
     int logCounter_ = -1;
+    double lastFrameTime_ = -1;  // steady-clock seconds of the last windowed frame
 };
 
 }  // namespace engine

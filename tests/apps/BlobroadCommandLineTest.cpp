@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -29,12 +29,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     Result Run(const std::string& args) {
-        const std::string cmd = std::string(BLOBROAD_EXE) + " --data-dir '" + (dir / "data").string() +
-                                "' " + args + " 2>&1";
+        const std::string cmd = std::string(BLOBROAD_EXE) + " --data-dir '" +
+                                (dir / "data").string() + "' " + args + " 2>&1";
         std::FILE* pipe = ::popen(cmd.c_str(), "r");
         std::string out;
         std::array<char, 4096> buf;
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+            out.append(buf.data(), n);
         const int status = ::pclose(pipe);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
     }
@@ -42,7 +43,8 @@ protected:
     std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
         std::vector<nlohmann::json> lines;
         std::ifstream in(path);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
 
@@ -59,7 +61,8 @@ TEST_F(BlobroadCommandLineTest, AHeadlessRunOfThreeSecondsTracesOneHundredEighty
     const auto trace = ReadTrace(dir / "trace.jsonl");
     ASSERT_FALSE(trace.empty());
     for (const auto& line : trace)
-        for (const char* key : {"t", "rt", "frame", "ev"}) EXPECT_TRUE(line.contains(key)) << line;
+        for (const char* key : {"t", "rt", "frame", "ev"})
+            EXPECT_TRUE(line.contains(key)) << line;
     EXPECT_EQ(trace.front()["ev"], "start");
     EXPECT_EQ(trace.back()["ev"], "end");
     EXPECT_EQ(trace.back()["frame"], 180);

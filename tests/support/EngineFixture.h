@@ -22,7 +22,8 @@ protected:
     engine::Scene& scene = engine.GetScene();
 
     void StepFrames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.Step(kFrame);
     }
     /// Steps whole frames covering `seconds` of real time.
     void StepSeconds(double seconds) { StepFrames(static_cast<int>(std::lround(seconds * 60.0))); }

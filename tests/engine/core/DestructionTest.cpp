@@ -28,8 +28,8 @@ TEST_F(DestructionTest, DestroyIsDeferredToTheEndOfTheFrameThenReferencesReadNul
     EXPECT_TRUE(recRef == nullptr);
     EXPECT_EQ(scene.RootCount(), 0);
     // The frame's Update still ran; teardown came at its end.
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:Update", "child:LateUpdate", "child:OnDisable",
-                                                 "child:OnDestroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:Update", "child:LateUpdate",
+                                                 "child:OnDisable", "child:OnDestroy"}));
 }
 
 TEST_F(DestructionTest, DestroyingAComponentLeavesItsObject) {

@@ -102,8 +102,9 @@ TEST_F(RoutineTest, NestedRoutinesRunInlineAndTheSuccessorStartsInTheFrameThePre
     StepFrames(1);
     host->StartRoutine(Chain(journal, engine.GetTime()));
     StepSeconds(0.5);
-    EXPECT_EQ(journal, (std::vector<std::string>{"first begins @1", "first ends @7", "second begins @7",
-                                                 "second ends @13", "chain done @13"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first begins @1", "first ends @7", "second begins @7",
+                                        "second ends @13", "chain done @13"}));
 }
 
 Routine Frames(std::vector<std::string>& j, const engine::Time& time) {
@@ -124,7 +125,8 @@ public:
         if (GetTime().FrameCount() == 2) StartRoutine(Frames(journal, GetTime()));
     }
     void LateUpdate() override {
-        if (GetTime().FrameCount() <= 4) journal.push_back("late @" + std::to_string(GetTime().FrameCount()));
+        if (GetTime().FrameCount() <= 4)
+            journal.push_back("late @" + std::to_string(GetTime().FrameCount()));
     }
     std::vector<std::string>& journal;
 };
@@ -132,9 +134,9 @@ public:
 TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateAndNextFrameInTheFollowingFrame) {
     scene.CreateObject("frames")->AddComponent<FrameHost>(journal);
     StepFrames(5);
-    EXPECT_EQ(journal, (std::vector<std::string>{"late @1", "start @2", "late @2", "end of frame @2",
-                                                 "next frame @3", "late @3", "late @4",
-                                                 "two ends later @4"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"late @1", "start @2", "late @2",
+                                                 "end of frame @2", "next frame @3", "late @3",
+                                                 "late @4", "two ends later @4"}));
 }
 
 Routine AwaitOther(engine::RoutineHandle other, bool& done) {

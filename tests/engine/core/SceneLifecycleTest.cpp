@@ -51,9 +51,11 @@ public:
 };
 
 TEST_F(SceneLifecycleTest, ObjectsMadeDuringAFrameAwakeAtOnceAndStartBeforeTheirFirstUpdate) {
-    engine.LoadScene([&](engine::Scene& s) { s.CreateObject("spawner")->AddComponent<Spawner>(journal); });
+    engine.LoadScene(
+        [&](engine::Scene& s) { s.CreateObject("spawner")->AddComponent<Spawner>(journal); });
     StepFrames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"spawn", "late:Awake", "late:OnEnable", "spawned"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"spawn", "late:Awake", "late:OnEnable", "spawned"}));
     journal.clear();
     StepFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
@@ -72,9 +74,9 @@ TEST_F(SceneLifecycleTest, InactiveObjectsAwakeOnFirstActivationAndDisableOnDeac
     parent->SetActive(true);
     StepFrames(1);
     parent->SetActive(false);
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:Start",
-                                                 "child:Update", "child:LateUpdate",
-                                                 "child:OnDisable"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:Start",
+                                        "child:Update", "child:LateUpdate", "child:OnDisable"}));
     journal.clear();
     parent->SetActive(true);  // no second Awake or Start
     EXPECT_EQ(journal, (std::vector<std::string>{"child:OnEnable"}));
@@ -109,7 +111,9 @@ TEST_F(SceneLifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
 class Marker : public Component {};
 class Peer : public Component {
 public:
-    void Awake() override { sawMarkerInAwake = Owner().Parent()->GetComponentInChildren<Marker>() != nullptr; }
+    void Awake() override {
+        sawMarkerInAwake = Owner().Parent()->GetComponentInChildren<Marker>() != nullptr;
+    }
     bool sawMarkerInAwake = false;
 };
 
@@ -119,7 +123,8 @@ TEST_F(SceneLifecycleTest, InstantiateNamesTheCopyLikeThePrefabAndAwakesAfterThe
                                     root.CreateChild("body")->AddComponent<Marker>();
                                 }};
     SceneObject* parent = scene.CreateObject("level");
-    SceneObject* copy = scene.Instantiate(prefab, parent, {1, 2, 3}, engine::Quaternion(1, 0, 0, 0));
+    SceneObject* copy =
+        scene.Instantiate(prefab, parent, {1, 2, 3}, engine::Quaternion(1, 0, 0, 0));
     EXPECT_EQ(copy->Name(), "Crate");
     EXPECT_EQ(copy->Parent(), parent);
     EXPECT_EQ(copy->Position(), engine::Vector3(1, 2, 3));

@@ -11,7 +11,8 @@ TEST(TimeTest, ScaledTimeAndFixedStepsFollowTheScale) {
     EXPECT_FLOAT_EQ(time.DeltaTime(), 0.05f);
     EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), 0.1f);
     int steps = 0;
-    while (time.BeginFixedStep()) ++steps;
+    while (time.BeginFixedStep())
+        ++steps;
     EXPECT_EQ(steps, 2);  // 0.05 s of game time holds two 0.02 s steps
     time.SetTimeScale(0);
     time.BeginFrame(0.1);
