@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -145,9 +146,10 @@ RunSummary Application::Finish() {
     s.gameSeconds = time.FrameGameTime();
     s.warnings = warnings_;
     s.errors = errors_;
+    auto micro = [](double v) { return std::round(v * 1e6) / 1e6; };
     engine_.GetTrace().Emit("end", {{"frames", s.frames},
-                                    {"realSeconds", s.realSeconds},
-                                    {"gameSeconds", s.gameSeconds},
+                                    {"realSeconds", micro(s.realSeconds)},
+                                    {"gameSeconds", micro(s.gameSeconds)},
                                     {"warnings", s.warnings},
                                     {"errors", s.errors}});
     return s;
