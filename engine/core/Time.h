@@ -26,7 +26,7 @@ public:
     void SetFixedDeltaTime(float seconds);
     /// Frames begun since start; the first frame is 1.
     int64_t FrameCount() const { return frameCount_; }
-    /// Frames per second the windowed loop aims for; -1 means unlimited.
+    /// Frames per second the windowed loop aims for; -1 means the platform default (60).
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     /// Longest game step one frame may take (guards against a stalled frame).

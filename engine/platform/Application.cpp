@@ -127,8 +127,10 @@ void Application::StepFrame() {
         return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
     };
     if (lastFrameTime_ < 0) lastFrameTime_ = seconds() - kHeadlessFrame;
-    const int fps = engine_.GetTime().TargetFrameRate();
-    if (fps > 0) {
+    // No target set (-1): the platform default of 60 frames per second, as on phones.
+    const int target = engine_.GetTime().TargetFrameRate();
+    const int fps = target > 0 ? target : 60;
+    {
         const double wait = lastFrameTime_ + 1.0 / fps - seconds();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
