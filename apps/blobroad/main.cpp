@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "apps/blobroad/CommandLine.h"
-#include "apps/blobroad/DemoScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
+#include "game/scene/GameScene.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     for (const std::string& shot : cl->screenshots)
         engine::LogWarning("--screenshot {} is not yet available; ignored", shot);
 
-    const engine::RunSummary summary = app.Run(blobroad::BuildDemoScene);
+    const engine::RunSummary summary = app.Run(game::BuildGameScene);
     if (app.IsHeadless()) {
         // Keep standard output pure JSON lines when the trace goes there.
         std::FILE* out = cl->app.tracePath == "-" ? stderr : stdout;

@@ -1,0 +1,27 @@
+#include "game/data/Storage.h"
+
+#include "engine/platform/PreferenceStore.h"
+
+namespace game {
+
+std::string Storage::Key(std::string_view key) {
+    std::string full;
+    full.reserve(PREFIX.size() + 1 + key.size());
+    full.append(PREFIX).append(".").append(key);
+    return full;
+}
+
+void Storage::SetString(engine::PreferenceStore& prefs, std::string_view key,
+                        std::string_view data) {
+    prefs.SetString(Key(key), data);
+}
+
+std::string Storage::GetString(const engine::PreferenceStore& prefs, std::string_view key) {
+    return prefs.GetString(Key(key));
+}
+
+void Storage::RemoveString(engine::PreferenceStore& prefs, std::string_view key) {
+    prefs.DeleteKey(Key(key));
+}
+
+}  // namespace game

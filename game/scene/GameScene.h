@@ -1,0 +1,15 @@
+// GameScene: builds the game's one scene the way an editor scene would hold it: the root, the
+// three registries, every manager on its own object, the screens under the view container, the
+// mode states as children of the mode manager, the pool templates, and every reference set.
+#pragma once
+
+namespace engine {
+class Application;
+}
+
+namespace game {
+
+/// Builds the scene into `app`'s engine. Call inside the creation phase (Application::Load).
+void BuildGameScene(engine::Application& app);
+
+}  // namespace game

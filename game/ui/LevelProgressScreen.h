@@ -1,0 +1,10 @@
+// LevelProgressScreen: one of the game's screens (shown and hidden by the game modes).
+#pragma once
+
+#include "game/ui/BasicScreen.h"
+
+namespace game {
+
+class LevelProgressScreen : public BasicScreen {};
+
+}  // namespace game

@@ -1,0 +1,11 @@
+// ParticleManager: pooled particle effects by name. The registry entry exists; its behaviour is
+// added with its feature.
+#pragma once
+
+#include "game/app/Element.h"
+
+namespace game {
+
+class ParticleManager : public Element {};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/ui/ScoreScreen.h"
+
+namespace game {
+
+void ScoreScreen::OnUpdateScorePoint(float /*point*/) {
+    ++_received;
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+// TitleScreen: one of the game's screens (shown and hidden by the game modes).
+#pragma once
+
+#include "game/ui/BasicScreen.h"
+
+namespace game {
+
+class TitleScreen : public BasicScreen {};
+
+}  // namespace game

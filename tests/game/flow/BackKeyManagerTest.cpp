@@ -1,0 +1,81 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/game/flow/FlowFixture.h"
+
+namespace {
+
+using game::BackKeyManager;
+using game::GameMode;
+using game::IBackKey;
+using testsupport::FlowFixture;
+
+// A handler that answers `answer` and counts its calls.
+class Handler : public IBackKey {
+public:
+    explicit Handler(bool answer) : answer_(answer) {}
+    bool PressBackKey() override {
+        ++calls;
+        return answer_;
+    }
+    int calls = 0;
+
+private:
+    bool answer_;
+};
+
+class BackKeyManagerTest : public FlowFixture {
+protected:
+    BackKeyManager& Keys() { return *s.m.backKey; }
+    Handler taking{true}, passing{false};
+};
+
+TEST_F(BackKeyManagerTest, TheHomeStateAloneTakesTheKeyAndStays) {
+    EnterAndSettle(GameMode::Home);
+    Inject(engine::PointerScriptEvent::Kind::Back);
+    StepFrames(1);
+    EXPECT_EQ(Keys().windowStack, std::vector<IBackKey*>{s.homeState});
+    EXPECT_EQ(Current(), GameMode::Home);
+}
+
+TEST_F(BackKeyManagerTest, ATopHandlerThatTookTheKeyIsRemovedOnlyAboveAnotherAndNotHome) {
+    struct Case {
+        const char* name;
+        std::vector<IBackKey*> pushed;
+        std::vector<IBackKey*> after;
+    };
+    const Case cases[] = {
+        {"taking alone stays", {&taking}, {&taking}},
+        {"taking above another goes", {&passing, &taking}, {&passing}},
+        {"passing above another stays", {&taking, &passing}, {&taking, &passing}},
+        {"home above another stays", {&taking, s.homeState}, {&taking, s.homeState}},
+    };
+    for (const Case& c : cases) {
+        Keys().windowStack.clear();
+        Keys().stack.clear();
+        for (IBackKey* w : c.pushed)
+            Keys().Push(w);
+        const size_t texts = Keys().stack.size();
+        Keys().Trigger();
+        EXPECT_EQ(Keys().windowStack, c.after) << c.name;
+        EXPECT_EQ(Keys().stack.size(), texts) << c.name;  // identity texts stay
+    }
+    EXPECT_EQ(taking.calls, 2);  // only when it was on top
+    EXPECT_EQ(passing.calls, 1);
+}
+
+TEST_F(BackKeyManagerTest, DuplicatePushesAndAbsentPopsAreIgnored) {
+    Keys().Push(&taking);
+    Keys().Push(&taking);
+    Keys().Pop(&passing);
+    EXPECT_EQ(Keys().windowStack, std::vector<IBackKey*>{&taking});
+    EXPECT_EQ(Keys().stack, std::vector<std::string>{"Handler"});
+    Keys().Pop(&taking);
+    EXPECT_TRUE(Keys().windowStack.empty());
+    EXPECT_TRUE(Keys().stack.empty());
+    Keys().Trigger();  // empty: nothing to call
+    EXPECT_THROW(Keys().Push(nullptr), std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The whole game scene, headless: start-up timeline, the stored user record, the mode cycle.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Trace.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
+#include "game/app/Model.h"
+#include "game/data/User.h"
+#include "game/flow/EventManager.h"
+#include "game/flow/Game.h"
+#include "game/flow/GameMode.h"
+#include "game/scene/GameScene.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kUserKey = "com.blobroad.game.user";
+
+class GameSceneTest : public testsupport::GameFixture {
+protected:
+    std::vector<json> trace;
+
+    void LoadGame() {
+        Engine().GetTrace().SetSink([this](std::string_view line) { trace.push_back(json::parse(line)); });
+        Load(game::BuildGameScene);
+    }
+
+    void Tap() {
+        app->Inject({0, engine::PointerScriptEvent::Kind::Down, 0.5f, 0.5f});
+        StepFrames(1);
+        app->Inject({0, engine::PointerScriptEvent::Kind::Up, 0, 0});
+        StepFrames(1);
+    }
+
+    game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
+    game::Game& PlayState() { return Root().Model().Game(); }
+
+    /// Game time of the first trace line of event `ev` whose `key` equals `value`; -1 if none.
+    double FirstTime(const std::string& ev, const std::string& key, const std::string& value) const {
+        for (const json& l : trace)
+            if (l["ev"] == ev && l.contains(key) && l[key] == value) return l["t"].get<double>();
+        return -1;
+    }
+    int Count(const std::string& ev, const std::string& key, const std::string& value) const {
+        int n = 0;
+        for (const json& l : trace) n += l["ev"] == ev && l.contains(key) && l[key] == value;
+        return n;
+    }
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST_F(GameSceneTest, StartUpEntersTitleAfterTwoTenthsAndHomeOneAndAHalfSecondsLater) {
+    LoadGame();
+    StepSeconds(5);
+    const double title = FirstTime("log", "msg", "ProcessIn : Title");
+    EXPECT_NEAR(title, 0.2, kFrame + 1e-6);
+    EXPECT_NEAR(FirstTime("mode", "to", "Title"), 0.2, kFrame + 1e-6);
+    EXPECT_NEAR(FirstTime("mode", "to", "Home"), 1.7, kFrame + 1e-6);
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    EXPECT_EQ(Engine().GetTime().TargetFrameRate(), 60);
+    EXPECT_GE(Engine().Tweens().TweenCapacity(), 1250);
+    EXPECT_GE(Engine().Tweens().SequenceCapacity(), 175);
+}
+
+TEST_F(GameSceneTest, AFirstLaunchStoresTheInitialUserRecordWithEveryMemberInOrder) {
+    LoadGame();
+    StepSeconds(1);
+    ASSERT_TRUE(Prefs().HasKey(kUserKey));
+    const auto record = nlohmann::ordered_json::parse(Prefs().GetString(kUserKey));
+    EXPECT_EQ(record["topLevel"], 1);
+    EXPECT_EQ(record["clearLevel"], 0);
+    EXPECT_EQ(record["topScore"], 0);
+    for (const char* toggle : {"isToggleSoundMusic", "isToggleSoundSFX", "isToggleHaptic"})
+        EXPECT_EQ(record[toggle], true) << toggle;
+    std::vector<std::string> names;
+    for (auto it = record.begin(); it != record.end(); ++it) names.push_back(it.key());
+    const std::vector<std::string> order = {
+        "name", "version", "isFirstLaunched", "isAlreadyLaunched", "isViewTutorial", "hasNoticeStore",
+        "tagId", "coinBalance", "clearLevel", "topLevel", "topScore", "totalEarnCoin",
+        "totalContinueCount", "upgradeSpeedLevel", "upgradeOfflineEarningLevel",
+        "isToggleSoundMusic", "isToggleSoundSFX", "isToggleHaptic", "selectCharacterIndex",
+        "dailyReward", "gamePlayCount", "holdCount", "language", "quality"};
+    EXPECT_EQ(names, order);
+    EXPECT_GE(Count("prefs", "key", kUserKey), 1);
+}
+
+TEST_F(GameSceneTest, ARelaunchReadsTheStoredRecordAndDropsUnknownMembers) {
+    Prefs().SetString(kUserKey, R"({"topLevel": 4, "topScore": 12.5, "someday": [1, 2]})");
+    LoadGame();
+    StepSeconds(2);
+    EXPECT_EQ(Root().Model().User().topLevel(), 4);
+    EXPECT_EQ(PlayState().CurrentLevel(), 4);
+    const json record = json::parse(Prefs().GetString(kUserKey));
+    EXPECT_FALSE(record.contains("someday"));
+    EXPECT_EQ(record["topScore"], 12.5);
+
+    NewRun();
+    LoadGame();
+    StepSeconds(2);
+    EXPECT_EQ(Root().Model().User().topLevel(), 4);
+}
+
+TEST_F(GameSceneTest, AnUnreadableRecordStartsFreshAndKeepsTheTextUnderTheBackupKey) {
+    const std::string garbage = "{\"topLevel\": 9, oops";
+    Prefs().SetString(kUserKey, garbage);
+    LoadGame();
+    StepSeconds(2);
+    EXPECT_EQ(Root().Model().User().topLevel(), 1);
+    EXPECT_EQ(Prefs().GetString(std::string(kUserKey) + ".corrupt"), garbage);
+    EXPECT_EQ(json::parse(Prefs().GetString(kUserKey))["topLevel"], 1);
+}
+
+TEST_F(GameSceneTest, APressInHomeStartsAPlayAndTheEventHubClosesTheCycle) {
+    LoadGame();
+    StepSeconds(2);
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    Tap();
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    EXPECT_EQ(Count("sdk", "name", "GameStarted"), 1);
+
+    // Success: the level is recorded as cleared and the next play starts one level higher.
+    Root().Manager().Event().OnGameModeEndSuccess();
+    StepFrames(1);
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::EndSuccess);
+    EXPECT_EQ(Root().Model().User().topLevel(), 2);
+    EXPECT_EQ(Count("sdk", "name", "GameFinished"), 1);
+    Root().Manager().Event().OnGameModeHome();
+    StepSeconds(1);
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    EXPECT_EQ(PlayState().CurrentLevel(), 2);
+
+    // Failure: the same level again.
+    Tap();
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    Root().Manager().Event().OnGameModeEndFail();
+    StepSeconds(0.5);
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::EndFail);
+    EXPECT_TRUE(FirstTime("log", "msg", "LevelFailed : 2") > 0);
+    Root().Manager().Event().OnGameModeHome();
+    StepSeconds(1);
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    EXPECT_EQ(PlayState().CurrentLevel(), 2);
+    EXPECT_EQ(Count("mode", "to", "Home"), 3);
+}
+
+}  // namespace
