@@ -69,6 +69,9 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnLowMemory() {}
+    /// A renderer on this object became visible to some camera / invisible to all cameras.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
 private:
     friend class Scene;

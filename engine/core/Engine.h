@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/QualitySettings.h"
@@ -44,6 +46,18 @@ public:
     Trace& GetTrace() { return *trace_; }
     QualitySettings& Quality() { return quality_; }
 
+    /// The engine's one instance of module T (a render world, a physics world, ...), created on
+    /// first use as T(Engine&). Modules are freed after the scene, so components may unregister
+    /// from them in OnDisable and OnDestroy.
+    template <class T>
+    T& Module() {
+        for (auto& m : modules_)
+            if (m.type == typeid(T)) return *static_cast<T*>(m.instance.get());
+        auto instance = std::make_shared<T>(*this);
+        modules_.push_back({typeid(T), instance});
+        return *instance;
+    }
+
     /// Builds the initial scene as one creation phase: Awake/OnEnable of everything `build` makes
     /// run after it returns; Start follows on the first frame.
     void LoadScene(const std::function<void(Scene&)>& build);
@@ -74,6 +88,11 @@ private:
     std::unique_ptr<Messenger> messenger_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenEngine> tweens_;
+    struct ModuleEntry {
+        std::type_index type;
+        std::shared_ptr<void> instance;
+    };
+    std::vector<ModuleEntry> modules_;
     std::unique_ptr<Scene> scene_;  // last: freed first, while the services above still exist
     std::function<void()> platformHook_;
     std::function<void(float)> physicsHook_;

@@ -12,7 +12,7 @@ void Publisher::GameStarted(int level) {
     if (trace_) trace_->Emit("sdk", {{"name", "GameStarted"}, {"level", std::to_string(level)}});
 }
 
-void Publisher::GameFinished(bool success, int score, int level) {
+void Publisher::GameFinished(bool success, float score, int level) {
     Log("Publisher: GameFinished success {} score {} level {}", success, score, level);
     if (trace_)
         trace_->Emit(

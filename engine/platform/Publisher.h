@@ -15,7 +15,7 @@ public:
     /// A play of `level` began. The SDK receives the level as text.
     void GameStarted(int level);
     /// A play of `level` ended, won or lost, with `score`.
-    void GameFinished(bool success, int score, int level);
+    void GameFinished(bool success, float score, int level);
 
 private:
     Trace* trace_;

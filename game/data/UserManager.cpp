@@ -33,8 +33,9 @@ void UserManager::LoadDataFromLocalStorage() {
         } else {
             // The save that follows a load writes the record over this text: keep it first.
             UserStorage::SetBackupString(prefs, text);
-            engine::LogError("{}; kept the text under {} and went on with the record held", error,
-                             Storage::Key(UserStorage::BACKUP_KEY));
+            engine::LogError(
+                "{}; the text is kept under {} and the game goes on with the initial record", error,
+                Storage::Key(UserStorage::BACKUP_KEY));
         }
     }
     _isLoaded = true;

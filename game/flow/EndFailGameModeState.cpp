@@ -40,9 +40,9 @@ void EndFailGameModeState::ProcessIn() {
     StartRoutine(RoutineExtention::Then(engine::WaitForSeconds{0.4f},
                                         [this] { App().Manager().Screen().ShowAll(); }));
     engine::Log("LevelFailed : {}", game.CurrentLevel());
-    // The publisher takes the score as a single-precision number, truncated to whole points.
+    // The publisher takes the score as a single-precision number.
     App().Platform().GetPublisher().GameFinished(
-        false, static_cast<int>(static_cast<float>(game.TotalScore())), game.CurrentLevel());
+        false, static_cast<float>(game.TotalScore()), game.CurrentLevel());
 }
 
 void EndFailGameModeState::ProcessOut() {

@@ -34,9 +34,9 @@ void EndSuccessGameModeState::ProcessIn() {
     game.SaveResult(true);
     App().Manager().Screen().ShowAll();
     App().Manager().Camera().ChangeToGoalMode();
-    // The publisher takes the score as a single-precision number, truncated to whole points.
+    // The publisher takes the score as a single-precision number.
     App().Platform().GetPublisher().GameFinished(
-        true, static_cast<int>(static_cast<float>(game.TotalScore())), game.CurrentLevel());
+        true, static_cast<float>(game.TotalScore()), game.CurrentLevel());
 }
 
 void EndSuccessGameModeState::ProcessOut() {

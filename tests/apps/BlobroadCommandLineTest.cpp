@@ -112,6 +112,22 @@ TEST_F(BlobroadCommandLineTest, BadOptionsAndScriptsStopWithExitCodeTwoNamingThe
     }
 }
 
+TEST_F(BlobroadCommandLineTest, APointerScriptTapInHomeStartsAPlayAndTheRecordIsStored) {
+    const fs::path script = Write("tap.txt", "2.0 down 0.5 0.5\n2.05 up\n");
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run("--headless --seconds 3 --input '" + script.string() + "' --trace '" +
+                         trace.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> modes;
+    bool recordWritten = false;
+    for (const auto& line : ReadTrace(trace)) {
+        if (line["ev"] == "mode") modes.push_back(line["to"]);
+        if (line["ev"] == "prefs" && line["key"] == "com.blobroad.game.user") recordWritten = true;
+    }
+    EXPECT_EQ(modes, (std::vector<std::string>{"Title", "Home", "Play"}));
+    EXPECT_TRUE(recordWritten);
+}
+
 TEST_F(BlobroadCommandLineTest, OptionsOfLaterFeaturesAreAcceptedAndReportedAsNotYetAvailable) {
     const Result r = Run("--headless --frames 2 --autoplay --plays 2 --screenshot shot.png@1");
     EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -93,11 +93,12 @@ TEST_F(GameTest, FixStageAndJumpStageSetTheLevelOnlyWhileTheirSwitchIsOn) {
 }
 
 TEST_F(GameTest, SwitchSettersStoreOneForOnAndMinusOneForOff) {
-    const struct {
+    struct Case {
         const char* key;
-        void (Game::*set)(bool);
-        bool (Game::*get)() const;
-    } cases[] = {
+        std::function<void(Game&, bool)> set;
+        std::function<bool(const Game&)> get;
+    };
+    const Case cases[] = {
         {"isAlwaysTutorialMode", &Game::SetIsAlwaysTutorialMode, &Game::IsAlwaysTutorialMode},
         {"isNeverDieMode", &Game::SetIsNeverDieMode, &Game::IsNeverDieMode},
         {"isFixStage", &Game::SetIsFixStage, &Game::IsFixStage},
@@ -110,11 +111,12 @@ TEST_F(GameTest, SwitchSettersStoreOneForOnAndMinusOneForOff) {
         {"isLoadFromRemote", &Game::SetIsLoadFromRemote, &Game::IsLoadFromRemote},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE((s.game->*c.get)()) << c.key;
-        (s.game->*c.set)(true);
-        EXPECT_TRUE((s.game->*c.get)()) << c.key;
+        Game& game = *s.game;
+        EXPECT_FALSE(c.get(game)) << c.key;
+        c.set(game, true);
+        EXPECT_TRUE(c.get(game)) << c.key;
         EXPECT_EQ(Prefs().GetInt(c.key), 1) << c.key;
-        (s.game->*c.set)(false);
+        c.set(game, false);
         EXPECT_EQ(Prefs().GetInt(c.key), -1) << c.key;
     }
 }

@@ -68,7 +68,7 @@ TEST_F(ModeCycleTest, TitleHomePlayEndSuccessAndBackHome) {
     ASSERT_EQ(sdk.size(), 2u);
     EXPECT_EQ(sdk[1]["name"], "GameFinished");
     EXPECT_EQ(sdk[1]["success"], true);
-    EXPECT_EQ(sdk[1]["score"], 12);
+    EXPECT_EQ(sdk[1]["score"], 12.5);
     EXPECT_EQ(sdk[1]["level"], 1);
 
     // Back home: the record is reset at the request and takes the next level.
