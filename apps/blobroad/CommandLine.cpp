@@ -42,7 +42,7 @@ const char* UsageText() {
            "  --dpi N                screen dots per inch\n"
            "  --seed N               random seed\n"
            "  --autoplay [--plays N] built-in player (not yet available)\n"
-           "  --screenshot FILE@S    PNG of the frame at S seconds (not yet available)\n"
+           "  --screenshot FILE@S    write a PNG of the frame at S seconds of real time (repeatable)\n"
            "  --help                 this text\n";
 }
 
@@ -104,9 +104,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (opt == "--data-dir") {
             if (!value(cl.app.dataDir)) return fail("--data-dir needs a folder");
         } else if (opt == "--screenshot") {
-            if (!value(v) || v.find('@') == std::string::npos)
-                return fail("--screenshot needs FILE@SECONDS");
-            cl.screenshots.push_back(v);
+            const auto at = value(v) ? v.rfind('@') : std::string::npos;
+            engine::ScreenshotRequest shot;
+            if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), shot.seconds) ||
+                shot.seconds < 0)
+                return fail("--screenshot needs FILE@SECONDS, such as home.png@2.5" +
+                            (v.empty() ? "" : ", not '" + v + "'"));
+            shot.path = v.substr(0, at);
+            cl.app.screenshots.push_back(shot);
         } else {
             return fail("unknown option '" + opt + "'");
         }

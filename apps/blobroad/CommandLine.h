@@ -14,7 +14,6 @@ struct CommandLine {
     bool help = false;
     bool autoplay = false;
     int plays = -1;
-    std::vector<std::string> screenshots;  // FILE@SECONDS, each
 };
 
 /// Parses argv; on failure returns nullopt and sets `error` to a one-line message.

@@ -29,8 +29,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->autoplay) engine::LogWarning("--autoplay is not yet available; ignored");
-    for (const std::string& shot : cl->screenshots)
-        engine::LogWarning("--screenshot {} is not yet available; ignored", shot);
 
     const engine::RunSummary summary = app.Run(game::BuildGameScene);
     if (app.IsHeadless()) {

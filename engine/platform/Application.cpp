@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 namespace {
@@ -41,16 +43,36 @@ bool Application::Init(std::string* error) {
         if (!script_) return false;
     }
 
+    // Frames are drawn in a window, or offscreen when a headless run wants screenshots.
+    const bool wantScreenshots = !options_.screenshots.empty();
+    headless_ = options_.headless;
     PlatformConfig config;
-    config.headless = options_.headless;
     config.width = options_.width;
     config.height = options_.height;
+    config.headless = headless_ && !wantScreenshots;
+    config.offscreen = headless_ && wantScreenshots;
+    config.openGL = !config.headless;
     if (!platform_.Init(config)) {
+        if (wantScreenshots) {
+            *error = "screenshots need an OpenGL surface, and none could be created";
+            return false;
+        }
         LogWarning("No window available; running headless");
+        headless_ = true;
         config.headless = true;
+        config.openGL = false;
         platform_.Init(config);
     }
+    if (!platform_.IsHeadless() && !InitRenderer(error)) {
+        if (wantScreenshots) return false;
+        LogWarning("Rendering is not available: {}", *error);
+        error->clear();
+    }
+    pendingShots_ = options_.screenshots;
+    std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
+                     [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
     pointer_.SetScreenSize(platform_.Width(), platform_.Height());
+    engine_.Module<RenderWorld>().SetScreenSize(platform_.Width(), platform_.Height());
 
     device_.width = platform_.Width();
     device_.height = platform_.Height();
@@ -64,6 +86,30 @@ bool Application::Init(std::string* error) {
     if (!dir.empty()) prefs_.Open(PreferenceStore::PathIn(dir));
     prefs_.Written.Add([&trace](std::string_view key) { trace.Emit("prefs", {{"key", key}}); });
     return true;
+}
+
+bool Application::InitRenderer(std::string* error) {
+    auto renderer = std::make_unique<Renderer>(engine_);
+    if (!renderer->Init(platform_.NativeWindow(), platform_.Width(), platform_.Height(), error))
+        return false;
+    renderer_ = std::move(renderer);
+    engine_.SetRenderHook([this] { RenderFrame(); });
+    return true;
+}
+
+void Application::RenderFrame() {
+    renderer_->Render();
+    // Every request due by this frame's real time is taken from this frame.
+    const double now = engine_.GetTime().UnscaledTime() + 1e-6;
+    while (!pendingShots_.empty() && pendingShots_.front().seconds <= now) {
+        const ScreenshotRequest shot = pendingShots_.front();
+        pendingShots_.erase(pendingShots_.begin());
+        std::string error;
+        if (renderer_->SavePng(shot.path, &error))
+            Log("Screenshot {} at {:.3f} s", shot.path, engine_.GetTime().UnscaledTime());
+        else
+            LogError("Screenshot {} failed: {}", shot.path, error);
+    }
 }
 
 void Application::Feed(const PointerScriptEvent& e) {
@@ -96,6 +142,11 @@ void Application::PumpInput() {
     if (appEvents_.pausedChanged) engine_.NotifyPause(appEvents_.paused);
     if (appEvents_.lowMemory) engine_.NotifyLowMemory();
     if (appEvents_.quitRequested) quit_ = true;
+    if (appEvents_.overlayToggled && renderer_) renderer_->SetOverlay(!renderer_->Overlay());
+    if (renderer_ && (platform_.Width() != renderer_->Width() || platform_.Height() != renderer_->Height())) {
+        renderer_->Resize(platform_.Width(), platform_.Height());
+        engine_.Module<RenderWorld>().SetScreenSize(platform_.Width(), platform_.Height());
+    }
 }
 
 bool Application::Finished() const {
@@ -109,7 +160,7 @@ bool Application::Finished() const {
 
 void Application::Load(const std::function<void(Application&)>& build) {
     engine_.SetPlatformHook([this] { PumpInput(); });
-    engine_.GetTrace().Emit("start", {{"headless", platform_.IsHeadless()},
+    engine_.GetTrace().Emit("start", {{"headless", headless_},
                                       {"width", device_.width},
                                       {"height", device_.height},
                                       {"language", SystemLanguageName(device_.language)},
@@ -118,7 +169,7 @@ void Application::Load(const std::function<void(Application&)>& build) {
 }
 
 void Application::StepFrame() {
-    if (platform_.IsHeadless()) {
+    if (headless_) {
         engine_.Step(kHeadlessFrame);
         return;
     }
@@ -141,6 +192,10 @@ void Application::StepFrame() {
 
 RunSummary Application::Finish() {
     engine_.NotifyQuit();
+    for (const ScreenshotRequest& shot : pendingShots_)
+        LogError("Screenshot {} was not taken: the run ended at {:.3f} s, before {} s", shot.path,
+                 engine_.GetTime().UnscaledTime(), shot.seconds);
+    pendingShots_.clear();
     RunSummary s;
     const Time& time = engine_.GetTime();
     s.frames = time.FrameCount();

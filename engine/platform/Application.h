@@ -20,11 +20,19 @@
 #include "engine/platform/PointerScript.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Publisher.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
+/// A PNG of the frame at `seconds` of real time.
+struct ScreenshotRequest {
+    std::string path;
+    double seconds = 0;
+};
+
 struct ApplicationOptions {
     bool headless = false;
+    std::vector<ScreenshotRequest> screenshots;  // headless too: rendered offscreen
     double seconds = -1;    // real seconds to run; negative: no limit
     int64_t frames = -1;    // frames to run; negative: no limit
     std::string inputPath;  // pointer script to replay
@@ -78,11 +86,16 @@ public:
     Haptics& GetHaptics() { return haptics_; }
     const DeviceInfo& Device() const { return device_; }
     const ApplicationOptions& Options() const { return options_; }
-    bool IsHeadless() const { return platform_.IsHeadless(); }
+    /// Frames advance 1/60 s each, with no window on screen (there may be an offscreen one).
+    bool IsHeadless() const { return headless_; }
+    /// The GL renderer, or null when nothing is drawn (headless without screenshots).
+    Renderer* GetRenderer() { return renderer_.get(); }
 
 private:
     void PumpInput();
     void Feed(const PointerScriptEvent& event);
+    bool InitRenderer(std::string* error);
+    void RenderFrame();
 
     ApplicationOptions options_;
     Engine engine_;
@@ -95,6 +108,9 @@ private:
     DesktopHaptics haptics_;
     DeviceInfo device_;
     ApplicationEvents appEvents_;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<ScreenshotRequest> pendingShots_;  // sorted by time
+    bool headless_ = false;
     bool quit_ = false;
     int warnings_ = 0, errors_ = 0;
     int logCounter_ = -1;

@@ -40,11 +40,13 @@ bool Platform::Init(const PlatformConfig& config) {
 
     // On Android the back key is delivered as SDL_SCANCODE_AC_BACK instead of quitting.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogWarning("Platform: SDL video is not available: {}", SDL_GetError());
         return false;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = config.offscreen ? SDL_WINDOW_HIDDEN
+                                    : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.openGL) flags |= SDL_WINDOW_OPENGL;
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width_, height_, flags);
@@ -85,6 +87,7 @@ void* Platform::NativeWindow() const {
 void Platform::PumpEvents(PointerInput& pointer, ApplicationEvents& app) {
     app.quitRequested = false;
     app.lowMemory = false;
+    app.overlayToggled = false;
     const bool wasPaused = paused_;
     pointer.SetScreenSize(width_, height_);
 
@@ -155,6 +158,7 @@ void Platform::PumpEvents(PointerInput& pointer, ApplicationEvents& app) {
                 if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
                     pointer.BackPressed();
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) app.overlayToggled = true;
                 break;
             default:
                 break;

@@ -15,6 +15,7 @@ struct PlatformConfig {
     int height = 960;       ///< window height, screen coordinates
     std::string title = "Blob Road";
     bool openGL = false;  ///< create the window for an OpenGL context (the renderer's choice)
+    bool offscreen = false;  ///< no display: a hidden window on SDL's offscreen driver (EGL)
 };
 
 /// What happened to the application during one PumpEvents, for the engine to pass on.
@@ -23,6 +24,7 @@ struct ApplicationEvents {
     bool pausedChanged = false;  ///< `paused` differs from the previous pump
     bool paused = false;         ///< the application is in the background or lost focus
     bool lowMemory = false;      ///< the system is short of memory
+    bool overlayToggled = false;  ///< the developer pressed F3 (frame-time overlay)
 };
 
 class Platform {

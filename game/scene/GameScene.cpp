@@ -1,6 +1,15 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/Transposer.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/platform/Application.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
@@ -28,6 +37,7 @@
 #include "game/level/Player.h"
 #include "game/level/PlayerControlManager.h"
 #include "game/level/PlayerFactory.h"
+#include "game/level/RoadBuilder.h"
 #include "game/props/BulletCellFactory.h"
 #include "game/services/DebugConsoleManager.h"
 #include "game/services/LocalizationManager.h"
@@ -65,6 +75,42 @@ std::vector<ObjectPoolTemplate> PoolTemplates() {
     for (const char* name : {"EffectGetScore", "EffectSparkle", "MatchOff", "ScorePopup"})
         out.push_back({name, engine::Prefab{name, nullptr}, 0});
     return out;
+}
+
+std::shared_ptr<engine::Material> Lit(const engine::Color& color) {
+    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+    m->SetColor("_BaseColor", color);
+    return m;
+}
+
+// The demo level: a road with rails and a few props beside it. Levels built from level files
+// replace it.
+void BuildDemoLevel(SceneObject& level) {
+    using engine::RoadPiece;
+    RoadPiece straight;
+    straight.length = 6;
+    RoadPiece ramp = straight;
+    ramp.kind = RoadPiece::Kind::Ramp;
+    ramp.rise = -1.2f;
+    RoadPiece curve = straight;
+    curve.kind = RoadPiece::Kind::Curve;
+    curve.turnDegrees = 30;
+    RoadBuilder::Build(level, {straight, straight, ramp, curve, straight, straight},
+                       Lit({0.86f, 0.89f, 0.97f}));
+
+    const auto box = engine::MeshFactory::Box({0.7f, 0.7f, 0.7f});
+    const auto pillar = engine::MeshFactory::Cylinder(0.25f, 1.4f);
+    const std::shared_ptr<engine::Material> colors[] = {
+        Lit({1.0f, 0.42f, 0.38f}), Lit({0.35f, 0.78f, 0.52f}), Lit({1.0f, 0.78f, 0.25f}),
+        Lit({0.45f, 0.58f, 1.0f})};
+    for (int i = 0; i < 8; ++i) {
+        SceneObject* prop = level.CreateChild(i % 2 ? "Pillar" : "Crate");
+        const float side = i % 2 ? 2.1f : -2.1f;
+        prop->SetLocalPosition({side, i % 2 ? 0.7f : 0.35f, 3.0f + 3.2f * i});
+        auto* r = prop->AddComponent<engine::MeshRenderer>();
+        r->SetMesh(i % 2 ? pillar : box);
+        r->SetSharedMaterial(colors[i % 4]);
+    }
 }
 
 template <class State>
@@ -140,6 +186,7 @@ void BuildGameScene(engine::Application& app) {
     e.levelFactory = levels->AddComponent<LevelFactory>();
     SceneObject* level1 = levels->CreateChild("Level1");
     level1->AddComponent<Level>();
+    BuildDemoLevel(*level1);
     level1->SetActive(false);
     e.level = Add<LevelManager>(managers, "LevelManager");
     e.playerFactory = Add<PlayerFactory>(managers, "PlayerFactory");
@@ -147,6 +194,59 @@ void BuildGameScene(engine::Application& app) {
     e.playerControl = Add<PlayerControlManager>(managers, "PlayerControlManager");
     e.bulletCellFactory = Add<BulletCellFactory>(managers, "BulletCellFactory");
     e.debugConsole = Add<DebugConsoleManager>(managers, "DebugConsoleManager");
+    // The sun: from the upper left behind the camera, for soft shading and shadows.
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>()->intensity = 1.0f;
+
+    // The player's body stands at the start of the road; the virtual camera follows the target
+    // inside it. The soft body replaces the sphere.
+    SceneObject* body = scene.CreateObject("PlayerBody");
+    body->SetPosition({0, 0.55f, 1.5f});
+    auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>();
+    bodyRenderer->SetMesh(engine::MeshFactory::Icosphere(0.55f, 3));
+    bodyRenderer->SetSharedMaterial(Lit({1.0f, 0.5f, 0.72f}));
+    SceneObject* playerCameraTarget = body->CreateChild("PlayerCameraTarget");
+
+    // Cameras: the main camera draws the world and the fade cover and carries the rig's brain;
+    // the UI camera draws the canvas above it.
+    constexpr int kUILayer = 5;
+    SceneObject* cameras = scene.CreateObject("Cameras");
+    SceneObject* mainObject = cameras->CreateChild("MainCamera");
+    auto* mainCamera = mainObject->AddComponent<engine::Camera>();
+    mainCamera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    mainCamera->SetBackgroundColor(engine::Color::Black());
+    mainCamera->SetCullingMask(~(1u << kUILayer));
+    mainCamera->SetClipPlanes(0.1f, 500);
+    mainObject->AddComponent<engine::CameraBrain>();
+    auto* cover = mainObject->CreateChild("CoverFadeout")->AddComponent<engine::SpriteRenderer>();
+    cover->fullView = true;
+    cover->sortingOrder = 1000;  // over every other sprite of the main camera
+    cover->color = engine::Color::Black();
+    SceneObject* uiObject = cameras->CreateChild("UICamera");
+    uiObject->SetLayer(kUILayer);
+    auto* uiCamera = uiObject->AddComponent<engine::Camera>();
+    uiCamera->SetDepth(2);  // above the main camera's 1 / -1
+    uiCamera->SetClearFlags(engine::CameraClearFlags::Depth);
+    uiCamera->SetCullingMask(1u << kUILayer);
+
+    SceneObject* vcamObject = cameras->CreateChild("VirtualPlayerCamera");
+    auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
+    vcam->SetFollow(playerCameraTarget);
+    auto* transposer = vcamObject->AddComponent<engine::Transposer>();
+    transposer->SetFollowOffset({4.66f, 3, -3.9f});  // the home framing
+    transposer->SetDamping({0.5f, 0.5f, 0.5f});
+    vcamObject->SetLocalEulerAngles({35, -50, 0});
+
+    // The sky: a gradient over the whole view; its top and middle take the level's colour.
+    auto skyMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Sky, "Sky");
+    skyMaterial->SetColor("_BottomColor", {0.96f, 0.97f, 1.0f});
+    auto* sky = scene.CreateObject("Sky")->AddComponent<engine::MeshRenderer>();
+    sky->SetMesh(engine::MeshFactory::Quad(2, 2));
+    sky->SetSharedMaterial(skyMaterial);
+    sky->SetCastShadows(false);
+    e.camera->Wire({mainCamera, uiCamera, vcam, cover, sky, {}});
+
     registry->Set(e);
 
     Add<PlayerTagManager>(managers, "PlayerTagManager");

@@ -1,49 +1,175 @@
 #include "game/ui/CameraManager.h"
 
+#include "engine/camera/Transposer.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/app/BaseApplication.h"
+#include "game/app/Model.h"
+#include "game/flow/Game.h"
 
 namespace game {
+namespace {
+
+constexpr float kFadeSeconds = 0.5f;
+
+}  // namespace
+
+void CameraManager::Wire(const Wiring& wiring) {
+    _mainCamera = wiring.mainCamera;
+    _uiCamera = wiring.uiCamera;
+    _virtualPlayerCamera = wiring.virtualPlayerCamera;
+    _coverFadeout = wiring.coverFadeout;
+    _skyRenderer = wiring.skyRenderer;
+    if (!wiring.skyColors.empty()) _skyColors = wiring.skyColors;
+    if (_awake) CacheAndSetDepth();
+}
 
 void CameraManager::Awake() {
-    _coverFadeout = Owner().Find("CoverFadeout");
-    if (!_coverFadeout) _coverFadeout = Owner().CreateChild("CoverFadeout");
+    _awake = true;
+    CacheAndSetDepth();
+}
+
+void CameraManager::Start() {
+    // The game starts behind a black cover.
+    if (engine::SpriteRenderer* cover = _coverFadeout.Get()) cover->color = engine::Color::Black();
+    _coverAlpha = 1.0f;
+}
+
+void CameraManager::CacheAndSetDepth() {
+    engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+    _playerTransposer = vcam ? vcam->GetComponent<engine::Transposer>() : nullptr;
+    if (vcam && !_playerTransposer)
+        engine::LogWarning("CameraManager: the virtual player camera '{}' has no Transposer",
+                           vcam->Owner().Name());
+    SetMainCameraDepth(1);
+}
+
+void CameraManager::OnDestroy() {
+    // The fade's accessors and completion step use this manager: they must not outlive it.
+    const engine::SpriteRenderer* cover = _coverFadeout.Get();
+    GetEngine().Tweens().Kill(cover ? static_cast<const engine::Object*>(cover) : this);
+}
+
+float CameraManager::CoverAlpha() const {
+    const engine::SpriteRenderer* cover = _coverFadeout.Get();
+    return cover ? cover->color.a : _coverAlpha;
+}
+
+void CameraManager::SetCoverAlpha(float alpha) {
+    _coverAlpha = alpha;
+    if (engine::SpriteRenderer* cover = _coverFadeout.Get()) cover->color.a = alpha;
+}
+
+void CameraManager::SetMainCameraDepth(float depth) {
+    if (engine::Camera* camera = _mainCamera.Get()) camera->SetDepth(depth);
 }
 
 void CameraManager::ChangeToHomeMode() {
     _framing = "home";
+    engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+    if (vcam) {
+        // Land on the newly built player at once, then ease to the home framing.
+        vcam->InvalidatePreviousState();
+        GetEngine().Tweens().Kill(&vcam->Owner());
+    }
+    TweenRotation({35, -50, 0}, 1);
+    TweenFollowOffset({4.66f, 3, -3.9f}, 1);
+    ApplySkyColor();
     FadeOutFromBlack(nullptr);
 }
+
 void CameraManager::ChangeToPlayMode() {
     _framing = "play";
+    TweenRotation({26, -27.5f, 0}, 2);
+    TweenFollowOffset({2.86f, 4, -5.18f}, 1);
 }
+
 void CameraManager::ChangeToGoalMode() {
     _framing = "goal";
+    TweenFollowOffset({2.86f, 5.23f, -5.75f}, 2);
 }
+
 void CameraManager::ChangeToDropMode() {
     _framing = "drop";
+    TweenFollowOffset({2.86f, 3.5f, -5.75f}, 2);
 }
+
 void CameraManager::ChangeToEndMode() {
     _framing = "end";
 }
 
+void CameraManager::TweenRotation(const engine::Vector3& euler, float duration) {
+    engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+    if (!vcam) return;
+    GetEngine()
+        .Tweens()
+        .LocalRotate(&vcam->Owner(), euler, duration)
+        .SetEase(engine::Ease::OutQuad);
+}
+
+void CameraManager::TweenFollowOffset(const engine::Vector3& offset, float duration) {
+    engine::Transposer* t = _playerTransposer.Get();
+    if (!t) return;
+    // Targets the transposer (not its object), so killing the transform's tweens keeps it.
+    GetEngine()
+        .Tweens()
+        .To([t] { return t->FollowOffset(); }, [t](engine::Vector3 v) { t->SetFollowOffset(v); },
+            offset, duration)
+        .SetTarget(t)
+        .SetEase(engine::Ease::OutQuad);
+}
+
+void CameraManager::ApplySkyColor() {
+    engine::MeshRenderer* sky = _skyRenderer.Get();
+    if (!sky || _skyColors.empty()) return;
+    if (!sky->SharedMaterial()) {
+        engine::LogWarning("CameraManager: the sky renderer '{}' has no material; sky unchanged",
+                           sky->Owner().Name());
+        return;
+    }
+    const int n = static_cast<int>(_skyColors.size());
+    const int index = ((App().Model().Game().CurrentLevel() - 1) % n + n) % n;
+    const engine::Color& color = _skyColors[index];
+    engine::Material& material = sky->GetMaterial();
+    material.SetColor("_TopColor", color);
+    material.SetColor("_MidColor", color);
+}
+
 void CameraManager::FadeInToBlack(std::function<void()> onComplete) {
-    Fade(1.0f, static_cast<int>(engine::Ease::InQuad), std::move(onComplete));
+    Fade(1.0f, false, std::move(onComplete));
 }
 
 void CameraManager::FadeOutFromBlack(std::function<void()> onComplete) {
-    Fade(0.0f, static_cast<int>(engine::Ease::OutQuad), std::move(onComplete));
+    Fade(0.0f, true, std::move(onComplete));
 }
 
-void CameraManager::Fade(float to, int ease, std::function<void()> onComplete) {
+void CameraManager::Fade(float alpha, bool fadeOut, std::function<void()> onComplete) {
     engine::TweenEngine& tweens = GetEngine().Tweens();
-    engine::SceneObject* cover = _coverFadeout.Get();
-    tweens.Kill(cover);
-    engine::Tween t =
-        tweens.To([this] { return _coverAlpha; }, [this](float a) { _coverAlpha = a; }, to, 0.5f);
-    t.SetTarget(cover).SetEase(static_cast<engine::Ease>(ease));
-    if (onComplete) t.OnComplete(std::move(onComplete));
+    engine::SpriteRenderer* cover = _coverFadeout.Get();
+    // The cover (or, unwired, this manager) is the tweens' target, so a new fade kills the old
+    // one together with its completion step.
+    const engine::Object* target = cover ? static_cast<const engine::Object*>(cover) : this;
+    SetMainCameraDepth(1);
+    tweens.Kill(target);
+    if (cover) cover->SetEnabled(true);
+
+    engine::Tween tween = tweens.To([this] { return CoverAlpha(); },
+                                    [this](float a) { SetCoverAlpha(a); }, alpha, kFadeSeconds);
+    tween.SetTarget(target).SetEase(fadeOut ? engine::Ease::OutQuad : engine::Ease::InQuad);
+
+    tween.OnComplete([this, fadeOut, onComplete = std::move(onComplete)] {
+        if (fadeOut) {
+            // Clear again: the cover goes away and the main camera draws first.
+            if (engine::SpriteRenderer* c = _coverFadeout.Get()) c->SetEnabled(false);
+            SetMainCameraDepth(-1);
+        }
+        if (onComplete) onComplete();
+    });
 }
 
 }  // namespace game

@@ -102,6 +102,8 @@ TEST_F(BlobroadCommandLineTest, BadOptionsAndScriptsStopWithExitCodeTwoNamingThe
         {"--seconds soon", "--seconds"},
         {"--size 540", "--size"},
         {"--language Klingon", "Klingon"},
+        {"--screenshot shot.png", "FILE@SECONDS"},
+        {"--screenshot shot.png@soon", "shot.png@soon"},
         {"--input '" + script.string() + "' --headless", script.string() + ":3"},
         {"--input '" + (dir / "missing.txt").string() + "' --headless", "missing.txt"},
     };
@@ -129,10 +131,9 @@ TEST_F(BlobroadCommandLineTest, APointerScriptTapInHomeStartsAPlayAndTheRecordIs
 }
 
 TEST_F(BlobroadCommandLineTest, OptionsOfLaterFeaturesAreAcceptedAndReportedAsNotYetAvailable) {
-    const Result r = Run("--headless --frames 2 --autoplay --plays 2 --screenshot shot.png@1");
+    const Result r = Run("--headless --frames 2 --autoplay --plays 2");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("--autoplay is not yet available"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("--screenshot shot.png@1 is not yet available"), std::string::npos);
 }
 
 }  // namespace

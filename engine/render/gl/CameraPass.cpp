@@ -1,0 +1,539 @@
+#include "engine/render/gl/CameraPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gl/DigitFont.h"
+#include "engine/render/gl/Frustum.h"
+#include "engine/render/gl/MeshCache.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/ShaderSources.h"
+#include "engine/render/gl/TextureCache.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr Color kDefaultRim{1, 1, 1, 0.35f};  // alpha: strength
+constexpr float kDefaultRimPower = 3;
+constexpr Color kDefaultOutline{0.1f, 0.1f, 0.14f, 1};
+constexpr Color kDefaultSkyTop{0.35f, 0.62f, 0.95f, 1};
+constexpr Color kDefaultSkyMid{0.78f, 0.9f, 1.0f, 1};
+constexpr float kShadowStrength = 0.45f;  // darkest blob alpha, right under a resting caster
+constexpr float kShadowSpread = 1.25f;    // blob radius: this times the caster's half extent,
+constexpr float kShadowMargin = 0.1f;     // plus this, world units
+constexpr float kShapeMargin = 0.1f;      // extra quad around a shape for its AA ramp, per unit
+
+enum class Blend { Off, Alpha, Additive };
+
+// Sets the fixed-function state of one drawing phase.
+void SetState(bool depthTest, bool depthWrite, Blend blend, GLenum cull) {
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    if (blend == Blend::Off) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        // Destination alpha stays opaque so that screenshots are too.
+        if (blend == Blend::Alpha)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    }
+    if (cull == GL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull);
+    }
+}
+
+void CountDraw(RenderStats& stats, GLsizei indices) {
+    ++stats.drawCalls;
+    stats.triangles += indices / 3;
+}
+
+void DrawIndexed(RenderStats& stats, GLsizei count, uint32_t firstIndex) {
+    if (count <= 0) return;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)));
+    CountDraw(stats, count);
+}
+
+}  // namespace
+
+struct CameraPass::View {
+    explicit View(const Camera& camera)
+        : view(camera.ViewMatrix()),
+          projection(camera.ProjectionMatrix()),
+          viewProj(projection * view),
+          frustum(viewProj),
+          eye(camera.Owner().Position()),
+          right(view[0][0], view[1][0], view[2][0]),
+          up(view[0][1], view[1][1], view[2][1]),
+          forward(-view[0][2], -view[1][2], -view[2][2]),
+          mask(camera.CullingMask()),
+          orthographic(camera.Orthographic()),
+          mirrored(glm::determinant(glm::mat3(view)) < 0) {}
+
+    Matrix4 view, projection, viewProj;
+    Frustum frustum;
+    Vector3 eye, right, up, forward;
+    uint32_t mask;
+    bool orthographic;
+    bool mirrored;  // the view flips handedness (a camera whose +X is screen right looking +Z)
+
+    /// The winding of front faces on screen for a model that is or is not mirrored itself.
+    GLenum FrontFace(bool modelMirrored) const {
+        return modelMirrored != mirrored ? GL_CW : GL_CCW;
+    }
+    GLenum FrontFace(const Matrix4& model) const {
+        return FrontFace(glm::determinant(glm::mat3(model)) < 0);
+    }
+
+    bool Sees(int layer) const { return layer >= 0 && layer < 32 && (mask >> layer & 1u); }
+};
+
+bool CameraPass::Create(bool es, std::string* error) {
+    Destroy();
+    const bool ok = lit_.Build("lit", es, kMeshVertex, kLitFragment, error) &&
+                    unlit_.Build("unlit", es, kMeshVertex, kUnlitFragment, error) &&
+                    outline_.Build("outline", es, kMeshVertex, kOutlineFragment, error) &&
+                    sky_.Build("sky", es, kFullViewVertex, kSkyFragment, error) &&
+                    sprite_.Build("sprite", es, kQuadVertex, kSpriteFragment, error) &&
+                    cover_.Build("cover", es, kFullViewVertex, kSpriteFragment, error) &&
+                    shape_.Build("shape", es, kQuadVertex, kShapeFragment, error) &&
+                    stream_.Build("stream", es, kStreamVertex, kStreamFragment, error) &&
+                    shadow_.Build("shadow", es, kShadowVertex, kShadowFragment, error);
+    if (!ok) return false;
+
+    streamBuffer_.Create(sizeof(StreamVertex),
+                         {{kAttribPosition, 3, GL_FLOAT, offsetof(StreamVertex, position)},
+                          {kAttribUv, 2, GL_FLOAT, offsetof(StreamVertex, uv)},
+                          {kAttribColor, 4, GL_UNSIGNED_BYTE, offsetof(StreamVertex, color)}});
+    shadowBuffer_.Create(sizeof(ShadowVertex),
+                         {{kAttribPosition, 3, GL_FLOAT, offsetof(ShadowVertex, position)},
+                          {kAttribNormal, 3, GL_FLOAT, offsetof(ShadowVertex, center)},
+                          {kAttribUv, 4, GL_FLOAT, offsetof(ShadowVertex, params)}});
+
+    // The unit quad: corners -0.5..0.5 in XY, uv 0..1 (0 at the bottom left).
+    const float quad[] = {-0.5f, -0.5f, 0, 0, 0, 0.5f,  -0.5f, 0, 1, 0,
+                          0.5f,  0.5f,  0, 1, 1, -0.5f, 0.5f,  0, 0, 1};
+    const uint32_t quadIndices[] = {0, 1, 2, 0, 2, 3};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &quadIbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(kAttribUv);
+    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glGenVertexArrays(1, &emptyVao_);  // core profiles draw only with a vertex array bound
+    glBindVertexArray(0);
+    return true;
+}
+
+void CameraPass::Destroy() {
+    for (ShaderProgram* p :
+         {&lit_, &unlit_, &outline_, &sky_, &sprite_, &cover_, &shape_, &stream_, &shadow_})
+        p->Destroy();
+    streamBuffer_.Destroy();
+    shadowBuffer_.Destroy();
+    if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+    if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
+    quadVao_ = emptyVao_ = quadVbo_ = quadIbo_ = 0;
+}
+
+void CameraPass::Draw(const Camera& camera, std::vector<MeshItem>& items, const RenderWorld& world,
+                      const FrameLight& light, TextureCache& textures, const RenderTarget& target,
+                      RenderStats& stats) {
+    const View v(camera);
+    Clear(camera);
+    SetCameraUniforms(v, light);
+    glActiveTexture(GL_TEXTURE0);
+    boundTexture_ = 0;
+
+    DrawSkies(v, items, stats);
+    DrawOpaque(v, items, textures, stats);
+    DrawShadows(v, items, target, stats);
+    DrawTransparent(v, items, textures, stats);
+    DrawStreams(v, world, stats);
+    DrawShapes(v, world, stats);
+    DrawSprites(v, world, textures, false, stats);
+    DrawSprites(v, world, textures, true, stats);
+    glBindVertexArray(0);
+}
+
+void CameraPass::Clear(const Camera& camera) {
+    const Color& bg = camera.BackgroundColor();
+    glDepthMask(GL_TRUE);
+    switch (camera.ClearFlags()) {
+        case CameraClearFlags::SolidColor:
+        case CameraClearFlags::Skybox:  // the sky itself is a mesh renderer with a Sky material
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+}
+
+void CameraPass::SetCameraUniforms(const View& v, const FrameLight& light) {
+    for (const ShaderProgram* p : {&lit_, &unlit_, &outline_}) {
+        p->Use();
+        p->Set(Uniform::ViewProj, v.viewProj);
+        p->Set(Uniform::LightDir, light.direction);
+        p->Set(Uniform::LightColor, light.color);
+        p->Set(Uniform::Ambient, light.ambient);
+        p->Set(Uniform::CameraPos, v.eye);
+    }
+    stream_.Use();
+    stream_.Set(Uniform::ViewProj, v.viewProj);
+    shadow_.Use();
+    shadow_.Set(Uniform::ViewProj, v.viewProj);
+}
+
+const ShaderProgram& CameraPass::ProgramFor(const Material& m) const {
+    return m.Shader() == ShaderKind::Lit ? lit_ : unlit_;
+}
+
+void CameraPass::BindTexture(GLuint id) {
+    if (id == boundTexture_) return;
+    glBindTexture(GL_TEXTURE_2D, id);
+    boundTexture_ = id;
+}
+
+// The sky fills the view behind everything: no depth test, no depth write.
+void CameraPass::DrawSkies(const View& v, std::vector<MeshItem>& items, RenderStats& stats) {
+    bool first = true;
+    for (MeshItem& item : items) {
+        if (!item.sky || !(item.layerBit & v.mask)) continue;
+        item.visible = true;
+        if (first) {
+            SetState(false, false, Blend::Off, GL_NONE);
+            sky_.Use();
+            glBindVertexArray(emptyVao_);
+            first = false;
+        }
+        const Material& m = *item.material;
+        const Color mid = m.GetColor("_MidColor", kDefaultSkyMid);
+        sky_.Set(Uniform::TopColor, m.GetColor("_TopColor", kDefaultSkyTop));
+        sky_.Set(Uniform::MidColor, mid);
+        sky_.Set(Uniform::BottomColor, m.GetColor("_BottomColor", mid));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        CountDraw(stats, 3);
+    }
+}
+
+void CameraPass::DrawMesh(const View& v, const ShaderProgram& program, const MeshItem& item,
+                          TextureCache& textures, RenderStats& stats) {
+    const Material& m = *item.material;
+    const Matrix4& model = *item.model;
+    const glm::mat3 linear(model);
+    program.Set(Uniform::Model, model);
+    program.Set(Uniform::NormalMatrix, glm::inverseTranspose(linear));
+    program.Set(Uniform::OutlineWidth, 0.0f);
+    program.Set(Uniform::BaseColor, m.GetColor("_BaseColor"));
+    if (&program == &lit_) {
+        program.Set(Uniform::RimColor, m.GetColor("_RimColor", kDefaultRim));
+        program.Set(Uniform::RimPower, m.GetFloat("_RimPower", kDefaultRimPower));
+    }
+    BindTexture(textures.Get(m.GetTexture("_MainTex").get()));
+    glFrontFace(v.FrontFace(model));
+    glBindVertexArray(item.gpu->vao);
+    DrawIndexed(stats, item.gpu->indexCount, 0);
+}
+
+void CameraPass::DrawOpaque(const View& v, std::vector<MeshItem>& items, TextureCache& textures,
+                            RenderStats& stats) {
+    order_.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        MeshItem& item = items[i];
+        if (item.sky || item.transparent || !item.gpu || !(item.layerBit & v.mask)) continue;
+        if (!v.frustum.Intersects(item.world)) continue;
+        item.visible = true;
+        const int program = item.material->Shader() == ShaderKind::Lit ? 0 : 1;
+        order_.push_back({0, program, i, item.material});
+    }
+    if (order_.empty()) return;
+    // Fewer state changes: group by program, then material, then mesh.
+    std::sort(order_.begin(), order_.end(), [&](const Ordered& a, const Ordered& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.item != b.item) return std::less<const void*>()(a.item, b.item);
+        const GpuMesh* ga = items[a.index].gpu;
+        const GpuMesh* gb = items[b.index].gpu;
+        if (ga != gb) return std::less<const GpuMesh*>()(ga, gb);
+        return a.index < b.index;
+    });
+
+    SetState(true, true, Blend::Off, GL_BACK);
+    const ShaderProgram* current = nullptr;
+    bool outlines = false;
+    for (const Ordered& o : order_) {
+        const MeshItem& item = items[o.index];
+        const ShaderProgram& program = ProgramFor(*item.material);
+        if (&program != current) {
+            program.Use();
+            current = &program;
+        }
+        DrawMesh(v, program, item, textures, stats);
+        outlines = outlines || item.material->GetFloat("_OutlineWidth") > 0;
+    }
+    if (!outlines) return;
+
+    // Inverted hull: the back faces of the mesh pushed out along its normals.
+    glCullFace(GL_FRONT);
+    outline_.Use();
+    for (const Ordered& o : order_) {
+        const MeshItem& item = items[o.index];
+        const Material& m = *item.material;
+        const float width = m.GetFloat("_OutlineWidth");
+        if (!(width > 0)) continue;
+        const glm::mat3 linear(*item.model);
+        outline_.Set(Uniform::Model, *item.model);
+        outline_.Set(Uniform::NormalMatrix, glm::inverseTranspose(linear));
+        outline_.Set(Uniform::OutlineWidth, width);
+        outline_.Set(Uniform::OutlineColor, m.GetColor("_OutlineColor", kDefaultOutline));
+        outline_.Set(Uniform::OutlineVertexColor, m.GetFloat("_OutlineColorVertex"));
+        glFrontFace(v.FrontFace(*item.model));
+        glBindVertexArray(item.gpu->vao);
+        DrawIndexed(stats, item.gpu->indexCount, 0);
+    }
+}
+
+void CameraPass::AddShadowVolume(const MeshItem& item) {
+    const Bounds& b = item.world;
+    const Vector3 c = b.Center();
+    // Wider than the caster, so a resting box still shows a soft contact shadow around it.
+    const float hx = (b.max.x - b.min.x) * 0.5f * kShadowSpread + kShadowMargin;
+    const float hz = (b.max.z - b.min.z) * 0.5f * kShadowSpread + kShadowMargin;
+    const float drop = 2.0f + 2.0f * std::max(hx, hz);  // the blob is gone this far below
+    const Vector3 lo(c.x - 1.5f * hx, b.min.y - drop, c.z - 1.5f * hz);
+    const Vector3 hi(c.x + 1.5f * hx, b.min.y + 0.1f, c.z + 1.5f * hz);
+    const Vector4 params(hx, hz, b.min.y, drop);
+    const auto first = static_cast<uint32_t>(shadowVertices_.size());
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+        shadowVertices_.push_back({p, c, params});
+    }
+    // Corner i has x from bit 0, y from bit 1, z from bit 2; faces wind counter-clockwise.
+    static constexpr uint8_t kBox[36] = {1, 3, 7, 1, 7, 5, 0, 4, 6, 0, 6, 2, 2, 6, 7, 2, 7, 3,
+                                         0, 1, 5, 0, 5, 4, 4, 5, 7, 4, 7, 6, 0, 2, 3, 0, 3, 1};
+    for (uint8_t k : kBox)
+        shadowIndices_.push_back(first + k);
+}
+
+void CameraPass::DrawShadows(const View& v, std::vector<MeshItem>& items,
+                             const RenderTarget& target, RenderStats& stats) {
+    shadowVertices_.clear();
+    shadowIndices_.clear();
+    for (const MeshItem& item : items) {
+        if (!item.castsShadow || item.sky || item.transparent || !item.gpu ||
+            !(item.layerBit & v.mask))
+            continue;
+        const size_t before = shadowVertices_.size();
+        AddShadowVolume(item);
+        Bounds volume{shadowVertices_[before].position, shadowVertices_[before + 7].position};
+        if (!v.frustum.Intersects(volume)) {
+            shadowVertices_.resize(before);
+            shadowIndices_.resize(shadowIndices_.size() - 36);
+        }
+    }
+    if (shadowIndices_.empty()) return;
+
+    target.CopyDepth();
+    shadowBuffer_.Upload(shadowVertices_.data(), shadowVertices_.size() * sizeof(ShadowVertex),
+                         shadowIndices_.data(), shadowIndices_.size());
+    shadow_.Use();
+    shadow_.Set(Uniform::InvViewProj, glm::inverse(v.viewProj));
+    shadow_.Set(Uniform::ViewportSize, Vector2(float(target.Width()), float(target.Height())));
+    shadow_.Set(Uniform::Strength, kShadowStrength);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target.DepthTexture());
+    glActiveTexture(GL_TEXTURE0);
+    // Back faces only, so each pixel is shaded once per volume even with the eye inside it.
+    SetState(false, false, Blend::Alpha, GL_FRONT);
+    glFrontFace(v.FrontFace(false));
+    DrawIndexed(stats, static_cast<GLsizei>(shadowIndices_.size()), 0);
+}
+
+void CameraPass::DrawTransparent(const View& v, std::vector<MeshItem>& items,
+                                 TextureCache& textures, RenderStats& stats) {
+    order_.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        MeshItem& item = items[i];
+        if (item.sky || !item.transparent || !item.gpu || !(item.layerBit & v.mask)) continue;
+        if (!v.frustum.Intersects(item.world)) continue;
+        item.visible = true;
+        const Vector3 d = item.world.Center() - v.eye;
+        order_.push_back({glm::dot(d, d), 0, i, nullptr});
+    }
+    if (order_.empty()) return;
+    std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.key != b.key ? a.key > b.key : a.index < b.index;  // far first
+    });
+    SetState(true, false, Blend::Alpha, GL_BACK);
+    const ShaderProgram* current = nullptr;
+    for (const Ordered& o : order_) {
+        const MeshItem& item = items[o.index];
+        const ShaderProgram& program = ProgramFor(*item.material);
+        if (&program != current) {
+            program.Use();
+            current = &program;
+        }
+        DrawMesh(v, program, item, textures, stats);
+    }
+}
+
+// Particles and trails share one stream per camera: alpha particles, additive particles, trails.
+void CameraPass::DrawStreams(const View& v, const RenderWorld& world, RenderStats& stats) {
+    builder_.Clear();
+    for (const ParticleSystem* p : world.Particles())
+        if (!p->settings.additive && v.Sees(p->Owner().Layer()))
+            builder_.AddParticles(*p, v.right, v.up);
+    const uint32_t alphaEnd = builder_.IndexCount();
+    for (const ParticleSystem* p : world.Particles())
+        if (p->settings.additive && v.Sees(p->Owner().Layer()))
+            builder_.AddParticles(*p, v.right, v.up);
+    const uint32_t additiveEnd = builder_.IndexCount();
+    for (const TrailRenderer* t : world.Trails())
+        if (v.Sees(t->Owner().Layer())) builder_.AddTrail(*t, v.eye, v.forward, v.orthographic);
+    const uint32_t trailEnd = builder_.IndexCount();
+    if (trailEnd == 0) return;
+
+    streamBuffer_.Upload(builder_.vertices.data(), builder_.vertices.size() * sizeof(StreamVertex),
+                         builder_.indices.data(), builder_.indices.size());
+    stream_.Use();
+    stream_.Set(Uniform::Mode, 1);
+    SetState(true, false, Blend::Alpha, GL_NONE);
+    DrawIndexed(stats, GLsizei(alphaEnd), 0);
+    SetState(true, false, Blend::Additive, GL_NONE);
+    DrawIndexed(stats, GLsizei(additiveEnd - alphaEnd), alphaEnd);
+    stream_.Set(Uniform::Mode, 0);
+    SetState(true, false, Blend::Alpha, GL_NONE);
+    DrawIndexed(stats, GLsizei(trailEnd - additiveEnd), additiveEnd);
+}
+
+void CameraPass::DrawShapes(const View& v, const RenderWorld& world, RenderStats& stats) {
+    order_.clear();
+    const auto& shapes = world.Shapes();
+    for (uint32_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i]->color.a > 0 && v.Sees(shapes[i]->Owner().Layer()))
+            order_.push_back({0, shapes[i]->sortingOrder, i, shapes[i]});
+    if (order_.empty()) return;
+    std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
+    SetState(true, false, Blend::Alpha, GL_NONE);
+    shape_.Use();
+    glBindVertexArray(quadVao_);
+    for (const Ordered& o : order_) {
+        const auto* s = static_cast<const ShapeRenderer*>(o.item);
+        Vector2 size;
+        if (const auto* disc = dynamic_cast<const DiscShape*>(s)) {
+            float start = disc->angleStart, end = disc->angleEnd;
+            if (end < start) std::swap(start, end);
+            const float outer = disc->radius + disc->thickness * 0.5f;
+            size = Vector2(2 * outer * (1 + kShapeMargin));
+            shape_.Set(Uniform::Kind, 0);
+            shape_.Set(Uniform::Params, Vector4(disc->radius, disc->thickness, glm::radians(start),
+                                                glm::radians(end)));
+        } else if (const auto* rect = dynamic_cast<const RectangleShape*>(s)) {
+            const float margin = kShapeMargin * std::max(rect->width, rect->height);
+            size = Vector2(rect->width + margin, rect->height + margin);
+            shape_.Set(Uniform::Kind, 1);
+            shape_.Set(Uniform::Params, Vector4(rect->width * 0.5f, rect->height * 0.5f,
+                                                rect->thickness, rect->cornerRadius));
+        } else {
+            continue;  // a shape kind this renderer does not know
+        }
+        shape_.Set(Uniform::Mvp, v.viewProj * s->Owner().LocalToWorld());
+        shape_.Set(Uniform::Size, size);
+        shape_.Set(Uniform::Color, s->color);
+        DrawIndexed(stats, 6, 0);
+    }
+}
+
+void CameraPass::DrawSprites(const View& v, const RenderWorld& world, TextureCache& textures,
+                             bool covers, RenderStats& stats) {
+    order_.clear();
+    const auto& sprites = world.Sprites();
+    for (uint32_t i = 0; i < sprites.size(); ++i) {
+        const SpriteRenderer* s = sprites[i];
+        if (s->fullView == covers && s->color.a > 0 && v.Sees(s->Owner().Layer()))
+            order_.push_back({0, s->sortingOrder, i, s});
+    }
+    if (order_.empty()) return;
+    std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
+    const ShaderProgram& program = covers ? cover_ : sprite_;
+    SetState(!covers, false, Blend::Alpha, GL_NONE);
+    program.Use();
+    glBindVertexArray(covers ? emptyVao_ : quadVao_);
+    for (const Ordered& o : order_) {
+        const auto* s = static_cast<const SpriteRenderer*>(o.item);
+        program.Set(Uniform::Color, s->color);
+        BindTexture(textures.Get(s->sprite.get()));
+        if (covers) {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            CountDraw(stats, 3);
+        } else {
+            program.Set(Uniform::Mvp, v.viewProj * s->Owner().LocalToWorld());
+            program.Set(Uniform::Size, s->size);
+            DrawIndexed(stats, 6, 0);
+        }
+    }
+}
+
+void CameraPass::DrawOverlay(const char* const* lines, int count, int width, int height,
+                             RenderStats& stats) {
+    const float scale = std::max(2.0f, std::floor(float(height) / 300.0f));
+    const float pad = 2 * scale, lineHeight = (DigitFont::kHeight + 2) * scale;
+    size_t longest = 0;
+    for (int i = 0; i < count; ++i)
+        longest = std::max(longest, std::char_traits<char>::length(lines[i]));
+    builder_.Clear();
+    builder_.AddRect(0, 0, 2 * pad + float(longest) * DigitFont::kAdvance * scale,
+                     2 * pad + float(count) * lineHeight, PackColor({0, 0, 0, 0.55f}));
+    const uint32_t ink = PackColor({1, 1, 0.6f, 1});
+    for (int i = 0; i < count; ++i)
+        builder_.AddText(lines[i], pad, pad + float(i) * lineHeight, scale, ink);
+
+    streamBuffer_.Upload(builder_.vertices.data(), builder_.vertices.size() * sizeof(StreamVertex),
+                         builder_.indices.data(), builder_.indices.size());
+    stream_.Use();
+    stream_.Set(Uniform::ViewProj,
+                glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f));
+    stream_.Set(Uniform::Mode, 2);
+    SetState(false, false, Blend::Alpha, GL_NONE);
+    DrawIndexed(stats, GLsizei(builder_.IndexCount()), 0);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,102 @@
+#include "engine/render/gl/RenderTarget.h"
+
+namespace engine::gl {
+namespace {
+
+GLuint Renderbuffer(GLenum format, int width, int height, int samples) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    return rb;
+}
+
+bool Complete() {
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
+bool RenderTarget::Create(int width, int height, int samples) {
+    Destroy();
+    width_ = width;
+    height_ = height;
+    samples_ = samples > 1 ? samples : 0;
+
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    colorRb_ = Renderbuffer(GL_RGBA8, width, height, samples_);
+    depthRb_ = Renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    bool ok = Complete();
+
+    if (samples_ > 1) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        resolveColorRb_ = Renderbuffer(GL_RGBA8, width, height, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  resolveColorRb_);
+        ok = ok && Complete();
+    }
+
+    // Same depth format as the main buffer, as depth blits require. Depth textures are not
+    // filterable on GLES, hence nearest.
+    glGenTextures(1, &depthTexture_);
+    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &depthFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, depthFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    ok = ok && Complete();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return ok;
+}
+
+void RenderTarget::Destroy() {
+    GLuint fbos[] = {fbo_, resolveFbo_, depthFbo_};
+    GLuint rbs[] = {colorRb_, depthRb_, resolveColorRb_};
+    for (GLuint f : fbos)
+        if (f) glDeleteFramebuffers(1, &f);
+    for (GLuint r : rbs)
+        if (r) glDeleteRenderbuffers(1, &r);
+    if (depthTexture_) glDeleteTextures(1, &depthTexture_);
+    fbo_ = colorRb_ = depthRb_ = resolveFbo_ = resolveColorRb_ = depthFbo_ = depthTexture_ = 0;
+    width_ = height_ = samples_ = 0;
+}
+
+void RenderTarget::BindForDrawing() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
+}
+
+void RenderTarget::CopyDepth() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void RenderTarget::Resolve() const {
+    if (!resolveFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,43 @@
+// RenderTarget: the offscreen framebuffer frames are drawn into: colour and depth, optionally
+// multisampled (then resolved into a single-sample colour buffer), plus a depth copy that shaders
+// can sample (the blob shadows read the opaque surfaces from it). The resolved colour is what the
+// window shows and what ReadPixels returns. Owns the GL objects; Destroy() them while the context
+// is current.
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    ~RenderTarget() { Destroy(); }
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    /// (Re)creates the buffers; samples <= 1 means no multisampling. False if incomplete.
+    bool Create(int width, int height, int samples);
+    void Destroy();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Samples() const { return samples_; }
+
+    /// Binds the framebuffer to draw into, with a viewport over all of it.
+    void BindForDrawing() const;
+    /// Copies the current depth into DepthTexture(); the draw binding is restored.
+    void CopyDepth() const;
+    GLuint DepthTexture() const { return depthTexture_; }
+    /// Resolves multisampling (if any) so that ResolvedFramebuffer() holds the frame.
+    void Resolve() const;
+    GLuint ResolvedFramebuffer() const { return resolveFbo_ ? resolveFbo_ : fbo_; }
+
+private:
+    int width_ = 0, height_ = 0, samples_ = 0;
+    GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    GLuint resolveFbo_ = 0, resolveColorRb_ = 0;
+    GLuint depthFbo_ = 0, depthTexture_ = 0;
+};
+
+}  // namespace engine::gl

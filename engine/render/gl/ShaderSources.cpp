@@ -1,0 +1,267 @@
+#include "engine/render/gl/ShaderSources.h"
+
+namespace engine::gl {
+
+const char* VersionHeader(bool es) {
+    return es ? "#version 300 es\n"
+                "precision highp float;\n"
+                "precision highp int;\n"
+                "precision highp sampler2D;\n"
+              : "#version 330 core\n";
+}
+
+// Textures are stored with row 0 at the top, so v = 1 samples the image's top row.
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform float uOutlineWidth;  // world units the outline pass pushes vertices out along the normal
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    world.xyz += n * uOutlineWidth;
+    vWorldPos = world.xyz;
+    vNormal = n;
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Soft wrap diffuse from one directional light, a hemisphere-tinted ambient and a rim light that
+// brightens silhouettes (rim colour's alpha is its strength). The light goes from the ambient
+// colour where the sun does not reach to the sun's colour where a surface faces it, so a fully lit
+// surface shows its own colour rather than a washed-out one.
+const char* const kLitFragment = R"(
+uniform vec4 uBaseColor;
+uniform vec4 uRimColor;
+uniform float uRimPower;
+uniform vec3 uLightDir;    // the direction light travels, unit length
+uniform vec3 uLightColor;  // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform sampler2D uMainTex;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    const float wrap = 0.5;
+    float diffuse = max((dot(n, -uLightDir) + wrap) / (1.0 + wrap), 0.0);
+    vec4 albedo = uBaseColor * vColor * texture(uMainTex, vUv);
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), uRimPower);
+    vec3 color = albedo.rgb * mix(ambient, uLightColor, diffuse) + uRimColor.rgb * (uRimColor.a * rim);
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+const char* const kUnlitFragment = R"(
+uniform vec4 uBaseColor;
+uniform sampler2D uMainTex;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = uBaseColor * vColor * texture(uMainTex, vUv);
+}
+)";
+
+const char* const kOutlineFragment = R"(
+uniform vec4 uOutlineColor;
+uniform float uOutlineVertexColor;  // 1: tint with the vertex colours
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = uOutlineColor * mix(vec4(1.0), vColor, uOutlineVertexColor);
+}
+)";
+
+// One triangle that covers the view; vUv is 0..1 over the view (0 at the bottom).
+const char* const kFullViewVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Bottom -> middle -> top over the view's height, with a little ordered noise against banding.
+const char* const kSkyFragment = R"(
+uniform vec4 uTopColor;
+uniform vec4 uMidColor;
+uniform vec4 uBottomColor;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float t = clamp(vUv.y, 0.0, 1.0);
+    vec4 c = t > 0.5 ? mix(uMidColor, uTopColor, t * 2.0 - 1.0) : mix(uBottomColor, uMidColor, t * 2.0);
+    vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
+    float dither = (cell.x * 2.0 + cell.y - 1.5) * (0.5 / 255.0);
+    fragColor = vec4(c.rgb + dither, 1.0);
+}
+)";
+
+// A quad of corners -0.5..0.5 scaled by uSize; vLocal is the point in the object's units.
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform vec2 uSize;
+out vec2 vUv;
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xy * uSize;
+    vUv = aUv;
+    gl_Position = uMvp * vec4(vLocal, 0.0, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = uColor * texture(uMainTex, vec2(vUv.x, 1.0 - vUv.y));
+}
+)";
+
+// Signed distance (negative inside) to a disc, ring or arc (uKind 0) or a rounded rectangle or its
+// outline (uKind 1), in the shape's local units; fwidth turns it into one pixel of coverage ramp.
+//   disc: uParams = radius, thickness (0: filled; a ring is centred on the radius), start and
+//         end angle in radians.
+//   rect: uParams = half width, half height, thickness (0: filled; an outline lies inside the
+//         edge), corner radius.
+const char* const kShapeFragment = R"(
+uniform int uKind;
+uniform vec4 uParams;
+uniform vec4 uColor;
+in vec2 vLocal;
+layout(location = 0) out vec4 fragColor;
+
+float discDistance(vec2 p) {
+    float r = length(p);
+    float d = uParams.y > 0.0 ? abs(r - uParams.x) - uParams.y * 0.5 : r - uParams.x;
+    float span = uParams.w - uParams.z;
+    if (span < 6.28318) {
+        // Wedge of half-angle h around the arc's middle direction (as in a pie distance).
+        float h = max(span, 0.0) * 0.5;
+        float mid = uParams.z + h;
+        vec2 q = vec2(abs(dot(p, vec2(sin(mid), -cos(mid)))), dot(p, vec2(cos(mid), sin(mid))));
+        vec2 c = vec2(sin(h), cos(h));
+        float m = length(q - c * max(dot(q, c), 0.0));
+        d = max(d, m * sign(c.y * q.x - c.x * q.y));
+    }
+    return d;
+}
+
+float rectDistance(vec2 p) {
+    vec2 halfSize = uParams.xy;
+    float corner = clamp(uParams.w, 0.0, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p) - halfSize + corner;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - corner;
+    if (uParams.z > 0.0) d = abs(d + uParams.z * 0.5) - uParams.z * 0.5;
+    return d;
+}
+
+void main() {
+    float d = uKind == 0 ? discDistance(vLocal) : rectDistance(vLocal);
+    float coverage = clamp(0.5 - d / max(fwidth(d), 1e-6), 0.0, 1.0);
+    if (coverage <= 0.0) discard;
+    fragColor = vec4(uColor.rgb, uColor.a * coverage);
+}
+)";
+
+const char* const kStreamVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// uMode 0: ribbon, soft across its width (v); 1: round soft billboard; 2: flat colour.
+const char* const kStreamFragment = R"(
+uniform int uMode;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float a = 1.0;
+    if (uMode == 0) {
+        float e = abs(vUv.y * 2.0 - 1.0);
+        a = 1.0 - smoothstep(0.5, 1.0, e);
+    } else if (uMode == 1) {
+        float r = length(vUv * 2.0 - 1.0);
+        a = 1.0 - smoothstep(0.55, 1.0, r);
+    }
+    if (vColor.a * a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+// Each caster has a box from just above its bottom down to uParams.w below it. Its back faces
+// cover the pixels whose surface may lie in the box; the fragment rebuilds that surface's world
+// position from the depth copy and darkens it with a soft disc that widens and fades as the drop
+// grows. Only surfaces that face up receive it.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aCenter;  // caster's centre (x, z used) in world space
+layout(location = 2) in vec4 aParams;  // half extent x, half extent z, bottom y, longest drop
+uniform mat4 uViewProj;
+out vec3 vCenter;
+out vec4 vParams;
+void main() {
+    vCenter = aCenter;
+    vParams = aParams;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+uniform sampler2D uDepth;
+uniform mat4 uInvViewProj;
+uniform vec2 uViewportSize;
+uniform float uStrength;
+in vec3 vCenter;
+in vec4 vParams;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 uv = gl_FragCoord.xy / uViewportSize;
+    float depth = texture(uDepth, uv).r;
+    if (depth >= 1.0) discard;
+    vec4 w = uInvViewProj * vec4(vec3(uv, depth) * 2.0 - 1.0, 1.0);
+    vec3 p = w.xyz / w.w;
+    float drop = vParams.z - p.y;
+    if (drop < -0.05 || drop > vParams.w) discard;
+    float fall = clamp(drop / vParams.w, 0.0, 1.0);
+    vec2 d = (p.xz - vCenter.xz) / (vParams.xy * (1.0 + 0.5 * fall));
+    float a = (1.0 - smoothstep(0.25, 1.0, length(d))) * (1.0 - fall);
+    vec3 n = cross(dFdx(p), dFdy(p));
+    a *= smoothstep(0.35, 0.7, abs(n.y) / max(length(n), 1e-9));
+    if (a <= 0.0) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, a * uStrength);
+}
+)";
+
+}  // namespace engine::gl

@@ -1,0 +1,270 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/MeshCache.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Camera;
+using engine::CameraClearFlags;
+using engine::Color;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::SceneObject;
+using engine::ShaderKind;
+using engine::Vector3;
+
+constexpr int kWidth = 64, kHeight = 96;
+constexpr int kTolerance = 8;  // per channel, of 255: dithering and interpolation
+constexpr Color kBackground{0.1f, 0.2f, 0.8f, 1};
+
+// A renderer on a real window of SDL's offscreen driver, which needs no display. The parameter
+// picks the context: "core" (desktop GL 3.3) or "es" (GLES 3.0, as on phones).
+class RendererTest : public testsupport::EngineFixture,
+                     public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string_view(GetParam()) == "es") setenv("BLOBROAD_GL", "es", 1);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        engine::PlatformConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.openGL = true;
+        if (!platform.Init(config)) GTEST_SKIP() << "no SDL offscreen video with OpenGL here";
+        renderer = std::make_unique<engine::Renderer>(engine);
+        std::string error;
+        ASSERT_TRUE(renderer->Init(platform.NativeWindow(), kWidth, kHeight, &error)) << error;
+    }
+    void TearDown() override {
+        renderer.reset();  // the GL context goes before its window
+        platform.Shutdown();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        unsetenv("BLOBROAD_GL");
+    }
+
+    /// An orthographic camera at z = -10 looking along +Z: 10 pixels per unit, origin in the
+    /// middle of the frame, +X right and +Y up.
+    Camera* AddCamera(float depth = 0) {
+        SceneObject* o = scene.CreateObject("camera");
+        o->SetPosition({0, 0, -10});
+        auto* camera = o->AddComponent<Camera>();
+        camera->SetOrthographic(true, kHeight / 20.0f);
+        camera->SetBackgroundColor(kBackground);
+        camera->SetDepth(depth);
+        return camera;
+    }
+
+    std::vector<uint8_t> Frame() {
+        renderer->Render();
+        std::vector<uint8_t> pixels = renderer->ReadPixels();
+        EXPECT_EQ(pixels.size(), size_t(kWidth) * kHeight * 4);
+        return pixels;
+    }
+    static Color PixelAt(const std::vector<uint8_t>& pixels, int x, int yFromTop) {
+        const uint8_t* p = &pixels[(size_t(yFromTop) * kWidth + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+    /// The pixel under a world point of AddCamera's view.
+    static Color WorldPixel(const std::vector<uint8_t>& pixels, float x, float y) {
+        return PixelAt(pixels, kWidth / 2 + int(std::floor(x * 10)),
+                       kHeight / 2 - 1 - int(std::floor(y * 10)));
+    }
+
+    engine::Platform platform;  // declared before the renderer: outlives it
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+::testing::AssertionResult Near(const Color& got, const Color& want) {
+    const float t = kTolerance / 255.0f;
+    if (std::abs(got.r - want.r) <= t && std::abs(got.g - want.g) <= t &&
+        std::abs(got.b - want.b) <= t)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
+}
+
+TEST_P(RendererTest, SkyGradientRunsFromTopColorToMidColorAtTheMiddle) {
+    const Color top{0.95f, 0.45f, 0.1f}, mid{0.2f, 0.6f, 0.9f};
+    AddCamera()->SetClearFlags(CameraClearFlags::Skybox);
+    auto sky = std::make_shared<Material>(ShaderKind::Sky, "Sky");
+    sky->SetColor("_TopColor", top);
+    sky->SetColor("_MidColor", mid);
+    auto* renderer = scene.CreateObject("sky")->AddComponent<MeshRenderer>();
+    renderer->SetMesh(engine::MeshFactory::Quad(1, 1));
+    renderer->SetSharedMaterial(sky);
+
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_TRUE(Near(PixelAt(pixels, kWidth / 2, 0), top));
+    EXPECT_TRUE(Near(PixelAt(pixels, 0, kHeight / 2), mid));
+    EXPECT_TRUE(Near(PixelAt(pixels, kWidth - 1, kHeight - 1), mid)) << "bottom: mid colour";
+    EXPECT_EQ(this->renderer->LastStats().drawCalls, 1);
+}
+
+// Each shape is centred on the origin; one point must show its colour, another the background.
+struct ShapeCase {
+    const char* name;
+    std::function<void(SceneObject&)> add;
+    float insideX, insideY, outsideX, outsideY;
+};
+
+TEST_P(RendererTest, ShapesCoverTheirAreaOnly) {
+    const Color ink{0.1f, 0.9f, 0.2f, 1};
+    const ShapeCase cases[] = {
+        {"filled rectangle",
+         [&](SceneObject& o) {
+             auto* r = o.AddComponent<engine::RectangleShape>();
+             r->width = 4, r->height = 2, r->color = ink;
+         },
+         1.7f, 0.0f, 0.0f, 1.5f},
+        {"rectangle outline",
+         [&](SceneObject& o) {
+             auto* r = o.AddComponent<engine::RectangleShape>();
+             r->width = 4, r->height = 4, r->thickness = 0.6f, r->color = ink;
+         },
+         1.7f, 0.0f, 0.0f, 0.0f},
+        {"filled disc",
+         [&](SceneObject& o) {
+             auto* d = o.AddComponent<engine::DiscShape>();
+             d->radius = 2, d->color = ink;
+         },
+         0.0f, 0.0f, 1.7f, 1.7f},
+        {"ring",
+         [&](SceneObject& o) {
+             auto* d = o.AddComponent<engine::DiscShape>();
+             d->radius = 2, d->thickness = 0.6f, d->color = ink;
+         },
+         -2.0f, 0.0f, 0.0f, 0.0f},
+        {"upper half disc",
+         [&](SceneObject& o) {
+             auto* d = o.AddComponent<engine::DiscShape>();
+             d->radius = 2, d->angleStart = 0, d->angleEnd = 180, d->color = ink;
+         },
+         0.0f, 1.0f, 0.0f, -1.0f},
+    };
+    AddCamera();
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = scene.CreateObject(c.name);
+        c.add(*o);
+        const std::vector<uint8_t> pixels = Frame();
+        EXPECT_TRUE(Near(WorldPixel(pixels, c.insideX, c.insideY), ink));
+        EXPECT_TRUE(Near(WorldPixel(pixels, c.outsideX, c.outsideY), kBackground));
+        EXPECT_TRUE(Near(PixelAt(pixels, 0, 0), kBackground));
+        o->SetActive(false);
+    }
+}
+
+// A cover drawn by a later camera hides everything the earlier one drew.
+TEST_P(RendererTest, FullViewCoverOfALaterCameraBlacksOutTheFrame) {
+    AddCamera(0)->SetCullingMask(1u << 0);
+    auto* shape = scene.CreateObject("disc")->AddComponent<engine::DiscShape>();
+    shape->radius = 2;
+    Camera* front = AddCamera(1);
+    front->SetClearFlags(CameraClearFlags::Depth);
+    front->SetCullingMask(1u << 5);
+    SceneObject* coverObject = scene.CreateObject("cover");
+    coverObject->SetLayer(5);
+    auto* cover = coverObject->AddComponent<engine::SpriteRenderer>();
+    cover->fullView = true;
+    cover->color = Color{0, 0, 0, 0};
+
+    std::vector<uint8_t> pixels = Frame();
+    EXPECT_TRUE(Near(PixelAt(pixels, 0, 0), kBackground)) << "a clear cover hides nothing";
+    EXPECT_TRUE(Near(WorldPixel(pixels, 0, 0), Color::White()));
+
+    cover->color = Color::Black();
+    pixels = Frame();
+    int lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0;
+    EXPECT_EQ(lit, 0) << "pixels not black under an opaque cover";
+}
+
+TEST_P(RendererTest, MeshRendererVisibilityFollowsTheView) {
+    AddCamera();
+    SceneObject* box = scene.CreateObject("box");
+    auto* mesh = box->AddComponent<MeshRenderer>();
+    mesh->SetMesh(engine::MeshFactory::Box({1, 1, 1}));
+    mesh->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Lit, "Lit"));
+
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_TRUE(mesh->IsVisible());
+    EXPECT_FALSE(Near(WorldPixel(pixels, 0, 0), kBackground));
+    box->SetPosition({20, 0, 0});
+    Frame();
+    EXPECT_FALSE(mesh->IsVisible());
+}
+
+// A soft body edits its mesh every frame: same sizes must reuse the buffers.
+TEST_P(RendererTest, MeshCacheUpdatesChangedMeshesInPlaceWhileTheirSizesHold) {
+    engine::gl::MeshCache cache;  // uses the renderer's current context
+    auto mesh = engine::MeshFactory::Icosphere(1, 1);
+    mesh->dynamic = true;
+    ASSERT_NE(cache.Prepare(*mesh), nullptr);
+    EXPECT_EQ(cache.Reallocations(), 1u);
+
+    for (Vector3& p : mesh->positions)
+        p *= 2.0f;
+    mesh->MarkChanged();
+    const engine::gl::GpuMesh* gpu = cache.Prepare(*mesh);
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_EQ(cache.Reallocations(), 1u) << "same sizes: updated in place";
+    EXPECT_EQ(gpu->version, mesh->Version());
+    EXPECT_FLOAT_EQ(gpu->bounds.max.y, 2.0f);
+
+    mesh->positions.push_back({0, 0, 0});
+    mesh->normals.push_back({0, 1, 0});
+    mesh->uvs.push_back({0, 0});
+    mesh->MarkChanged();
+    cache.Prepare(*mesh);
+    EXPECT_EQ(cache.Reallocations(), 2u) << "a vertex more: new storage";
+
+    mesh->indices.push_back(9999);  // past the vertices: not drawable, and said so
+    mesh->indices.push_back(0);
+    mesh->indices.push_back(1);
+    mesh->MarkChanged();
+    engine::LogCapture log;
+    EXPECT_EQ(cache.Prepare(*mesh), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "past its"), 1);
+}
+
+TEST_P(RendererTest, SavePngWritesAPngFileOrSaysWhyNot) {
+    AddCamera();
+    renderer->Render();
+    const std::string path = ::testing::TempDir() + "renderer_test.png";
+    std::string error;
+    ASSERT_TRUE(renderer->SavePng(path, &error)) << error;
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, sizeof signature), "\x89PNG\r\n\x1a\n");
+    std::remove(path.c_str());
+
+    const std::string bad = ::testing::TempDir() + "no/such/dir/x.png";
+    EXPECT_FALSE(renderer->SavePng(bad, &error));
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values("core", "es"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
