@@ -58,8 +58,9 @@ void BuildLevel(engine::Scene& scene) {
     sun->AddComponent<engine::Light>();
 
     SceneObject* cam = scene.CreateObject("MainCamera");
-    cam->SetPosition({4.66f, 3.5f, -3.9f});
-    cam->SetEulerAngles({35, -50, 0});
+    // High behind the start, looking down the road, so most of the level is in view.
+    cam->SetPosition({0, 9, -8});
+    cam->SetEulerAngles({22, 0, 0});
     cam->AddComponent<engine::Camera>()->SetClipPlanes(0.1f, 300);
 
     SceneObject* sky = scene.CreateObject("Sky");
@@ -84,9 +85,11 @@ void BuildLevel(engine::Scene& scene) {
         at.z += piece.length;
     }
     const auto box = engine::MeshFactory::Box({0.6f, 0.6f, 0.6f});
-    const engine::Color colors[] = {{1, 0.45f, 0.4f}, {0.4f, 0.8f, 0.5f}, {1, 0.8f, 0.3f}, {0.5f, 0.6f, 1}};
+    const engine::Color colors[] = {
+        {1, 0.45f, 0.4f}, {0.4f, 0.8f, 0.5f}, {1, 0.8f, 0.3f}, {0.5f, 0.6f, 1}};
     std::shared_ptr<engine::Material> props[4];
-    for (int i = 0; i < 4; ++i) props[i] = Lit(colors[i]);
+    for (int i = 0; i < 4; ++i)
+        props[i] = Lit(colors[i]);
     for (int i = 0; i < 40; ++i) {
         SceneObject* o = scene.CreateObject("Prop");
         o->SetPosition({(i % 2 ? 1.0f : -1.0f), 0.3f, 2.0f + i * 2.8f});
@@ -137,7 +140,8 @@ void BM_FrameLevelScene(benchmark::State& state) {
     }
     engine.SetRenderHook([&] { renderer.Render(); });
     engine.LoadScene(BuildLevel);
-    for (int i = 0; i < 60; ++i) engine.Step(1.0 / 60);  // warm up: uploads, pools, particles
+    for (int i = 0; i < 180; ++i)
+        engine.Step(1.0 / 60);  // warm up: uploads, pools, particles
 
     std::vector<double> ms;
     ms.reserve(100000);
@@ -145,7 +149,9 @@ void BM_FrameLevelScene(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.Step(1.0 / 60);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     bench::ReportAllocations(state, before);
     std::sort(ms.begin(), ms.end());

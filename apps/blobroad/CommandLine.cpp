@@ -42,7 +42,8 @@ const char* UsageText() {
            "  --dpi N                screen dots per inch\n"
            "  --seed N               random seed\n"
            "  --autoplay [--plays N] built-in player (not yet available)\n"
-           "  --screenshot FILE@S    write a PNG of the frame at S seconds of real time (repeatable)\n"
+           "  --screenshot FILE@S    write a PNG of the frame at S seconds of real time "
+           "(repeatable)\n"
            "  --help                 this text\n";
 }
 
@@ -106,8 +107,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (opt == "--screenshot") {
             const auto at = value(v) ? v.rfind('@') : std::string::npos;
             engine::ScreenshotRequest shot;
-            if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), shot.seconds) ||
-                shot.seconds < 0)
+            if (at == std::string::npos || at == 0 ||
+                !ParseDouble(v.substr(at + 1), shot.seconds) || shot.seconds < 0)
                 return fail("--screenshot needs FILE@SECONDS, such as home.png@2.5" +
                             (v.empty() ? "" : ", not '" + v + "'"));
             shot.path = v.substr(0, at);

@@ -44,7 +44,7 @@ bool Application::Init(std::string* error) {
     }
 
     // Frames are drawn in a window, or offscreen when a headless run wants screenshots.
-    const bool wantScreenshots = !options_.screenshots.empty();
+    const bool wantScreenshots = !options_.screenshots.empty() || options_.offscreenRendering;
     headless_ = options_.headless;
     PlatformConfig config;
     config.width = options_.width;
@@ -70,7 +70,9 @@ bool Application::Init(std::string* error) {
     }
     pendingShots_ = options_.screenshots;
     std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
-                     [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
+                     [](const ScreenshotRequest& a, const ScreenshotRequest& b) {
+                         return a.seconds < b.seconds;
+                     });
     pointer_.SetScreenSize(platform_.Width(), platform_.Height());
     engine_.Module<RenderWorld>().SetScreenSize(platform_.Width(), platform_.Height());
 
@@ -143,7 +145,8 @@ void Application::PumpInput() {
     if (appEvents_.lowMemory) engine_.NotifyLowMemory();
     if (appEvents_.quitRequested) quit_ = true;
     if (appEvents_.overlayToggled && renderer_) renderer_->SetOverlay(!renderer_->Overlay());
-    if (renderer_ && (platform_.Width() != renderer_->Width() || platform_.Height() != renderer_->Height())) {
+    if (renderer_ &&
+        (platform_.Width() != renderer_->Width() || platform_.Height() != renderer_->Height())) {
         renderer_->Resize(platform_.Width(), platform_.Height());
         engine_.Module<RenderWorld>().SetScreenSize(platform_.Width(), platform_.Height());
     }

@@ -33,11 +33,12 @@ struct ScreenshotRequest {
 struct ApplicationOptions {
     bool headless = false;
     std::vector<ScreenshotRequest> screenshots;  // headless too: rendered offscreen
-    double seconds = -1;    // real seconds to run; negative: no limit
-    int64_t frames = -1;    // frames to run; negative: no limit
-    std::string inputPath;  // pointer script to replay
-    std::string tracePath;  // "-" for standard output
-    std::string dataDir;    // preference store folder; empty: the user's data directory
+    bool offscreenRendering = false;  // headless: draw every frame offscreen even without shots
+    double seconds = -1;              // real seconds to run; negative: no limit
+    int64_t frames = -1;              // frames to run; negative: no limit
+    std::string inputPath;            // pointer script to replay
+    std::string tracePath;            // "-" for standard output
+    std::string dataDir;              // preference store folder; empty: the user's data directory
     std::optional<SystemLanguage> language;
     int width = 540, height = 960;
     std::optional<float> dpi;

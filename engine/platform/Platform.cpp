@@ -45,8 +45,9 @@ bool Platform::Init(const PlatformConfig& config) {
         LogWarning("Platform: SDL video is not available: {}", SDL_GetError());
         return false;
     }
-    Uint32 flags = config.offscreen ? SDL_WINDOW_HIDDEN
-                                    : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = config.offscreen
+                       ? SDL_WINDOW_HIDDEN
+                       : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.openGL) flags |= SDL_WINDOW_OPENGL;
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width_, height_, flags);
@@ -158,7 +159,8 @@ void Platform::PumpEvents(PointerInput& pointer, ApplicationEvents& app) {
                 if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
                     pointer.BackPressed();
-                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) app.overlayToggled = true;
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
+                    app.overlayToggled = true;
                 break;
             default:
                 break;

@@ -14,16 +14,16 @@ struct PlatformConfig {
     int width = 540;        ///< window width, screen coordinates (portrait by default)
     int height = 960;       ///< window height, screen coordinates
     std::string title = "Blob Road";
-    bool openGL = false;  ///< create the window for an OpenGL context (the renderer's choice)
+    bool openGL = false;     ///< create the window for an OpenGL context (the renderer's choice)
     bool offscreen = false;  ///< no display: a hidden window on SDL's offscreen driver (EGL)
 };
 
 /// What happened to the application during one PumpEvents, for the engine to pass on.
 struct ApplicationEvents {
-    bool quitRequested = false;  ///< the window was closed or the system asked to quit
-    bool pausedChanged = false;  ///< `paused` differs from the previous pump
-    bool paused = false;         ///< the application is in the background or lost focus
-    bool lowMemory = false;      ///< the system is short of memory
+    bool quitRequested = false;   ///< the window was closed or the system asked to quit
+    bool pausedChanged = false;   ///< `paused` differs from the previous pump
+    bool paused = false;          ///< the application is in the background or lost focus
+    bool lowMemory = false;       ///< the system is short of memory
     bool overlayToggled = false;  ///< the developer pressed F3 (frame-time overlay)
 };
 

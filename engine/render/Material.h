@@ -1,5 +1,6 @@
 // Material: a shader and its named properties (colours, floats, textures). Renderers share a
-// material through std::shared_ptr; a renderer's own instance is a copy (MeshRenderer::GetMaterial).
+// material through std::shared_ptr; a renderer's own instance is a copy
+// (MeshRenderer::GetMaterial).
 //
 // Property names the shaders read:
 //   Lit:      _BaseColor, _RimColor, _RimPower, _OutlineWidth, _OutlineColorVertex (1: tint the
@@ -27,7 +28,8 @@ enum class ShaderKind { Lit, Unlit, Sky, Sprite, Particle, Shape };
 
 class Material {
 public:
-    explicit Material(ShaderKind shader, std::string name = {}) : shader_(shader), name_(std::move(name)) {}
+    explicit Material(ShaderKind shader, std::string name = {})
+        : shader_(shader), name_(std::move(name)) {}
 
     ShaderKind Shader() const { return shader_; }
     void SetShader(ShaderKind shader) { shader_ = shader; }

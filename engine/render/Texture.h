@@ -10,7 +10,8 @@ namespace engine {
 
 class Texture : public Object {
 public:
-    Texture(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height * 4) {}
+    Texture(int width, int height)
+        : width_(width), height_(height), pixels_(size_t(width) * height * 4) {}
 
     int Width() const { return width_; }
     int Height() const { return height_; }

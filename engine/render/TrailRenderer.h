@@ -1,6 +1,8 @@
 // TrailRenderer: a ribbon behind its moving object. Each LateUpdate it drops a point when the
-// object moved more than minVertexDistance; points older than `time` fade out. Drawn facing the
-// camera with width and colour interpolated from head to tail.
+// object moved more than minVertexDistance; points older than `time` (game seconds) are removed.
+// While emitting, the newest point is the head and sits on the object (right after a point is
+// dropped the head shares its position). Points live in a ring of maxPoints (read at Awake); a full
+// ring drops the oldest. Drawn facing the camera with width and colour interpolated head to tail.
 #pragma once
 
 #include <vector>

@@ -41,8 +41,8 @@ void EndFailGameModeState::ProcessIn() {
                                         [this] { App().Manager().Screen().ShowAll(); }));
     engine::Log("LevelFailed : {}", game.CurrentLevel());
     // The publisher takes the score as a single-precision number.
-    App().Platform().GetPublisher().GameFinished(
-        false, static_cast<float>(game.TotalScore()), game.CurrentLevel());
+    App().Platform().GetPublisher().GameFinished(false, static_cast<float>(game.TotalScore()),
+                                                 game.CurrentLevel());
 }
 
 void EndFailGameModeState::ProcessOut() {

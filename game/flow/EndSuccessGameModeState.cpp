@@ -35,8 +35,8 @@ void EndSuccessGameModeState::ProcessIn() {
     App().Manager().Screen().ShowAll();
     App().Manager().Camera().ChangeToGoalMode();
     // The publisher takes the score as a single-precision number.
-    App().Platform().GetPublisher().GameFinished(
-        true, static_cast<float>(game.TotalScore()), game.CurrentLevel());
+    App().Platform().GetPublisher().GameFinished(true, static_cast<float>(game.TotalScore()),
+                                                 game.CurrentLevel());
 }
 
 void EndSuccessGameModeState::ProcessOut() {

@@ -9,3 +9,20 @@ void LevelManager::SetCurrent(Level* level) {
 }
 
 }  // namespace game
+
+namespace game {
+
+void LevelManager::StartProcess() {
+    _running = true;
+    if (Level* level = _current.Get()) level->GenerateBackground(Owner());
+}
+
+void LevelManager::StopProcess() {
+    _running = false;
+    if (Level* level = _current.Get()) {
+        level->RemovePickupItems();
+        level->RemoveBackground();
+    }
+}
+
+}  // namespace game

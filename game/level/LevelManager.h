@@ -14,8 +14,10 @@ class LevelManager : public Element, public IProcess {
 public:
     Level* Current() const { return _current.Get(); }
     void SetCurrent(Level* level);
-    void StartProcess() override { _running = true; }
-    void StopProcess() override { _running = false; }
+    /// Builds the current level's background under this manager's object.
+    void StartProcess() override;
+    /// Removes the current level's items and background.
+    void StopProcess() override;
     bool IsRunning() const { return _running; }
 
 private:

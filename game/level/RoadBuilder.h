@@ -19,8 +19,8 @@ public:
     /// Adds one child per piece ("Road0", "Road1", ...) to `parent`; returns where the road ends
     /// (local to `parent`) in `endPosition` and its heading in `endYawDegrees`.
     static void Build(engine::SceneObject& parent, const std::vector<engine::RoadPiece>& pieces,
-                      std::shared_ptr<engine::Material> material, engine::Vector3* endPosition = nullptr,
-                      float* endYawDegrees = nullptr);
+                      std::shared_ptr<engine::Material> material,
+                      engine::Vector3* endPosition = nullptr, float* endYawDegrees = nullptr);
 };
 
 }  // namespace game

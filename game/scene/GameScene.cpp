@@ -4,13 +4,13 @@
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/platform/Application.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"
@@ -185,8 +185,7 @@ void BuildGameScene(engine::Application& app) {
     SceneObject* levels = managers->CreateChild("LevelFactory");
     e.levelFactory = levels->AddComponent<LevelFactory>();
     SceneObject* level1 = levels->CreateChild("Level1");
-    level1->AddComponent<Level>();
-    BuildDemoLevel(*level1);
+    level1->AddComponent<Level>()->backgroundTemplate = {"Background", BuildDemoLevel};
     level1->SetActive(false);
     e.level = Add<LevelManager>(managers, "LevelManager");
     e.playerFactory = Add<PlayerFactory>(managers, "PlayerFactory");
