@@ -15,9 +15,11 @@
 
 namespace engine {
 
+class Collider;
 class Engine;
 class Scene;
 class Time;
+struct Collision;
 
 class Component : public Object {
 public:
@@ -69,6 +71,14 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnLowMemory() {}
+    /// Contacts of this object's colliders (see engine/physics): a collision began, continues
+    /// (each physics step) or ended; a trigger overlap began, continues or ended.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
     /// A renderer on this object became visible to some camera / invisible to all cameras.
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}

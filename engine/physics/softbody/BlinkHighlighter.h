@@ -1,0 +1,16 @@
+// BlinkHighlighter: flashes its object's MeshRenderer to a highlight colour, then fades back.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class BlinkHighlighter : public Component {
+public:
+    Color highlight{1, 1, 1, 1};
+    float duration = 0.25f;  // seconds of the fade back
+    void Blink();
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// ClothActor: a closed pressure cloth simulated by the SoftBodySolver above it. Built at Awake
+// from a closed mesh (shared vertices): one particle per vertex, distance constraints on the
+// edges, bending constraints across them and one volume constraint whose target follows the
+// pressure (0 .. 7, 3 at rest: rest volume at 3). The render mesh (the MeshRenderer's mesh on
+// the same object) follows the particles with normals recomputed each frame. A proxy collider
+// on layer "PlayerBody" follows the body so rigid props and triggers see it.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/softbody/CollisionMaterial.h"
+
+namespace engine {
+
+class Mesh;
+class SoftBodySolver;
+struct Bounds;
+
+class ClothActor : public Component {
+public:
+    /// The closed mesh to build from (before Awake); defaults to the MeshRenderer's mesh.
+    std::shared_ptr<Mesh> sourceMesh;
+    float mass = 1;              // kilograms, spread over the particles
+    float stretchCompliance = 0; // XPBD compliance of edges (0: stiff)
+    float bendCompliance = 0.01f;
+    float volumeCompliance = 0;
+
+    float Pressure() const { return pressure_; }
+    void SetPressure(float pressure);
+    const CollisionMaterial& GetCollisionMaterial() const { return material_; }
+    void SetCollisionMaterial(const CollisionMaterial& m) { material_ = m; }
+
+    /// Adds `force` to every particle: Acceleration (per second, mass ignored) or Impulse
+    /// (velocity change, at once); other modes map to these.
+    void AddForce(const Vector3& force, ForceMode mode);
+
+    // Measurements (world space).
+    float Volume() const;
+    float RestVolume() const;
+    Bounds WorldBounds() const;
+    Vector3 CenterOfMass() const;
+    Vector3 AverageVelocity() const;
+    std::span<const Vector3> Positions() const;
+
+    SoftBodySolver* Solver() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;  // writes the render mesh
+
+private:
+    float pressure_ = 3;
+    CollisionMaterial material_;
+};
+
+}  // namespace engine
