@@ -41,7 +41,7 @@ const char* UsageText() {
            "  --size WxH             window / screen size in pixels (default 540x960)\n"
            "  --dpi N                screen dots per inch\n"
            "  --seed N               random seed\n"
-           "  --autoplay [--plays N] built-in player (not yet available)\n"
+           "  --autoplay [--plays N] the built-in player plays N plays (default 1), then quits\n"
            "  --screenshot FILE@S    write a PNG of the frame at S seconds of real time "
            "(repeatable)\n"
            "  --help                 this text\n";

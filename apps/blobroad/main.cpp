@@ -28,9 +28,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "blobroad: %s\n", error.c_str());
         return 2;
     }
-    if (cl->autoplay) engine::LogWarning("--autoplay is not yet available; ignored");
 
-    const engine::RunSummary summary = app.Run(game::BuildGameScene);
+    game::GameSceneOptions sceneOptions;
+    if (cl->autoplay) sceneOptions.autoplayPlays = cl->plays > 0 ? cl->plays : 1;
+    const engine::RunSummary summary =
+        app.Run([&](engine::Application& a) { game::BuildGameScene(a, sceneOptions); });
     if (app.IsHeadless()) {
         // Keep standard output pure JSON lines when the trace goes there.
         std::FILE* out = cl->app.tracePath == "-" ? stderr : stdout;

@@ -77,6 +77,8 @@ public:
     bool Finished() const;
     /// Notifies quit and returns the run's figures.
     RunSummary Finish();
+    /// Ends the run after this frame, as closing the window does.
+    void RequestQuit() { quit_ = true; }
     /// Feeds a pointer event in the next frame, as if it came from the device (time is ignored).
     void Inject(const PointerScriptEvent& event) { injected_.push_back(event); }
 

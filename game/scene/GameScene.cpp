@@ -41,6 +41,7 @@
 #include "game/props/BulletCellFactory.h"
 #include "game/services/DebugConsoleManager.h"
 #include "game/services/LocalizationManager.h"
+#include "game/services/AutoPlayer.h"
 #include "game/services/PlayerTagManager.h"
 #include "game/timescale/TimeScaleManager.h"
 #include "game/ui/CameraManager.h"
@@ -122,7 +123,7 @@ State* AddState(SceneObject* modes, const char* name, GameMode mode) {
 
 }  // namespace
 
-void BuildGameScene(engine::Application& app) {
+void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     engine::Scene& scene = app.GetEngine().GetScene();
 
     // Static input subscribers never survive from an earlier run in this process.
@@ -250,6 +251,10 @@ void BuildGameScene(engine::Application& app) {
 
     Add<PlayerTagManager>(managers, "PlayerTagManager");
     Add<HomeTapToPlay>(managers, "HomeTapToPlay");
+    if (options.autoplayPlays > 0) {
+        auto* autoPlayer = Add<AutoPlayer>(managers, "AutoPlayer");
+        autoPlayer->plays = options.autoplayPlays;
+    }
 
     root->SetRegistries(model, view, registry);
 }

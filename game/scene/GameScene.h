@@ -9,7 +9,11 @@ class Application;
 
 namespace game {
 
+struct GameSceneOptions {
+    int autoplayPlays = 0;  // above 0: the built-in player plays this many plays, then quits
+};
+
 /// Builds the scene into `app`'s engine. Call inside the creation phase (Application::Load).
-void BuildGameScene(engine::Application& app);
+void BuildGameScene(engine::Application& app, const GameSceneOptions& options);
 
 }  // namespace game

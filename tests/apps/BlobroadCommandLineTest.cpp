@@ -130,10 +130,10 @@ TEST_F(BlobroadCommandLineTest, APointerScriptTapInHomeStartsAPlayAndTheRecordIs
     EXPECT_TRUE(recordWritten);
 }
 
-TEST_F(BlobroadCommandLineTest, OptionsOfLaterFeaturesAreAcceptedAndReportedAsNotYetAvailable) {
-    const Result r = Run("--headless --frames 2 --autoplay --plays 2");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("--autoplay is not yet available"), std::string::npos) << r.output;
+TEST_F(BlobroadCommandLineTest, PlaysNeedsAutoplay) {
+    const Result r = Run("--headless --frames 2 --plays 2");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("--plays only goes with --autoplay"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
 
     void LoadGame() {
         Engine().GetTrace().SetSink([this](std::string_view line) { trace.push_back(json::parse(line)); });
-        Load(game::BuildGameScene);
+        Load([](engine::Application& a) { game::BuildGameScene(a, {}); });
     }
 
     void Tap() {

@@ -1,0 +1,38 @@
+// AutoPlayer: the built-in player of --autoplay. It taps to start each play once the home
+// framing has faded in, holds the drag that the level's hint track gives for the body's position
+// along the road, and after each result returns home the way the result screens' buttons do
+// (advancing the level after a success). After the given number of plays it ends the run.
+#pragma once
+
+#include <functional>
+
+#include "game/app/Element.h"
+#include "game/flow/GameMode.h"
+
+namespace game {
+
+class AutoPlayer : public Element {
+public:
+    int plays = 1;  // results to reach before the run ends
+    /// The drag offset (-0.1 .. +0.1) to hold with the body at `z` along the road.
+    std::function<float(float z)> hintAt = [](float) { return 0.0f; };
+    /// The body's position along the road.
+    std::function<float()> bodyZ = [] { return 0.0f; };
+
+    int PlaysFinished() const { return _finished; }
+
+    void Update() override;
+
+private:
+    void Press(float x, float y);
+    void MoveTo(float x, float y);
+    void Release();
+
+    GameMode _lastMode = GameMode::Title;
+    double _modeSince = 0;  // game time the current mode was first seen
+    bool _pressed = false;
+    bool _returning = false;
+    int _finished = 0;
+};
+
+}  // namespace game
