@@ -44,6 +44,11 @@ const char* UsageText() {
            "  --autoplay [--plays N] the built-in player plays N plays (default 1), then quits\n"
            "  --screenshot FILE@S    write a PNG of the frame at S seconds of real time "
            "(repeatable)\n"
+           "  --check-levels         check every level file, report each, exit 1 if any is "
+           "broken\n"
+           "  --levels-dir DIR       the level files (default: content/levels found upwards "
+           "from\n"
+           "                         the working directory, then from the executable)\n"
            "  --help                 this text\n";
 }
 
@@ -102,6 +107,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (opt == "--trace") {
             if (!value(cl.app.tracePath))
                 return fail("--trace needs a file, or - for standard output");
+        } else if (opt == "--check-levels") {
+            cl.checkLevels = true;
+        } else if (opt == "--levels-dir") {
+            if (!value(cl.levelsDir)) return fail("--levels-dir needs a folder");
         } else if (opt == "--data-dir") {
             if (!value(cl.app.dataDir)) return fail("--data-dir needs a folder");
         } else if (opt == "--screenshot") {

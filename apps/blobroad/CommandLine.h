@@ -14,6 +14,11 @@ struct CommandLine {
     bool help = false;
     bool autoplay = false;
     int plays = -1;
+    /// Check every level file and exit (0: all valid, 1: any broken or none found).
+    bool checkLevels = false;
+    /// Where the level files are; empty: the first content/levels found from the working
+    /// directory or the executable's folder upwards.
+    std::string levelsDir;
 };
 
 /// Parses argv; on failure returns nullopt and sets `error` to a one-line message.

@@ -9,12 +9,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 class Mesh;
 class RigidBody;
 struct Bounds;
+struct ColliderState;
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
@@ -44,6 +46,8 @@ protected:
     void ShapeChanged();
 
 private:
+    friend struct PhysicsWorld::Impl;
+    ColliderState* state_ = nullptr;  // set by the physics world while registered
     bool isTrigger_ = false;
     Vector3 center_{0, 0, 0};
     float friction_ = 0.6f, bounciness_ = 0;

@@ -4,10 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 class RigidBody;
+struct JointState;
 
 class Joint : public Component {
 public:
@@ -21,8 +23,15 @@ public:
     void OnDisable() override;
 
 protected:
+    /// Rebuilds the constraint after a parameter change.
+    void JointChanged();
+
     Ref<RigidBody> connected_;
     Vector3 anchor_{0, 0, 0};
+
+private:
+    friend struct PhysicsWorld::Impl;
+    JointState* state_ = nullptr;  // set by the physics world while registered
 };
 
 class FixedJoint : public Joint {};

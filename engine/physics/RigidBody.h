@@ -6,8 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
+
+struct BodyState;
 
 class RigidBody : public Component {
 public:
@@ -37,6 +40,8 @@ public:
     void OnDisable() override;
 
 private:
+    friend struct PhysicsWorld::Impl;
+    BodyState* state_ = nullptr;  // set by the physics world while registered
     float mass_ = 1, drag_ = 0, angularDrag_ = 0.05f;
     bool kinematic_ = false, useGravity_ = true;
 };

@@ -1,29 +1,69 @@
-// Level: one level object of the scene. What a play needs (road, props, goal) lives in its
-// background template, which the level manager instantiates under its own container for each
-// play and destroys after it; the level object itself is only switched on and off.
+// Level: one level object of the scene ("Level1", "Level2", ...). What a play needs (road, props,
+// goal, hole) lives in its background template, which GenerateBackground instantiates under the
+// level manager's container for each play and RemoveBackground destroys; the level object itself
+// is only switched on and off by the level factory.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/Object.h"
-#include "engine/core/Prefab.h"
 #include "game/app/Element.h"
+#include "game/level/LevelFile.h"
+#include "game/level/SpawnData.h"
 
 namespace game {
 
+class Coin;
+class PickupItem;
+
 class Level : public Element {
 public:
-    /// The level's scenery and road, built fresh for each play.
-    engine::Prefab backgroundTemplate;
+    /// The background template and its pose (set by the scene builder).
+    const SpawnData& BackgroundData() const { return _backgroundData; }
+    void SetBackgroundData(SpawnData data) { _backgroundData = std::move(data); }
 
-    /// Instantiates the background under `container`.
-    void GenerateBackground(engine::SceneObject& container);
+    /// Instantiates the background under the level manager's container, finds its road, adds the
+    /// road's soft-body collider at the end of the frame and binds the "ExternalForce" zones to
+    /// the player's solver.
+    void GenerateBackground();
     /// Destroys the background instance, if any.
     void RemoveBackground();
-    /// Removes the level's pickup items (none yet).
-    void RemovePickupItems() {}
+    /// Resets and destroys every item, then empties the item and coin lists.
+    void RemovePickupItems();
+    /// Destroys `item`'s object and takes it out of the lists (out of the coins only when it is
+    /// exactly a Coin).
+    void RemovePickupItem(PickupItem* item);
+    /// Lists an item that a prop has put into the level.
+    void AddPickupItem(PickupItem* item);
+
+    const std::vector<engine::Ref<PickupItem>>& Items() const { return _items; }
+    const std::vector<engine::Ref<Coin>>& Coins() const { return _coins; }
     engine::SceneObject* Background() const { return _backgournd.Get(); }
+    engine::SceneObject* RoadTransform() const { return _roadTransform.Get(); }
+
+    /// Where the built-in player holds which drag (from the level file).
+    const std::vector<AutoplayHint>& Hints() const { return _hints; }
+    void SetHints(std::vector<AutoplayHint> hints) { _hints = std::move(hints); }
+    /// The drag of the first hint whose [fromZ, toZ) holds `z` (background-local metres); 0 if
+    /// none.
+    float HintAt(float z) const;
+    /// The sky colour index from the level file, if it names one.
+    std::optional<int> SkyIndex() const { return _skyIndex; }
+    void SetSkyIndex(std::optional<int> index) { _skyIndex = index; }
+
+    static constexpr const char* ROAD_PATH = "ContainerRoad/Road Mesh Holder";
+    static constexpr const char* EXTERNAL_FORCE = "ExternalForce";
+    static constexpr float ROAD_COLLIDER_THICKNESS = 0.03f;  // metres
 
 private:
+    SpawnData _backgroundData;
+    std::vector<engine::Ref<PickupItem>> _items;
+    std::vector<engine::Ref<Coin>> _coins;
     engine::Ref<engine::SceneObject> _backgournd;
+    engine::Ref<engine::SceneObject> _roadTransform;
+    std::vector<AutoplayHint> _hints;
+    std::optional<int> _skyIndex;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
-// LevelFactory: chooses and activates the level object for the current level number.
+// LevelFactory: chooses and activates the level object for the current level number: level
+// numbers 1..n play Level1..Leveln, n+1 plays Level1 again, and so on.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "game/app/Element.h"
@@ -10,14 +13,21 @@ class Level;
 
 class LevelFactory : public Element {
 public:
-    /// Activates the level to play and returns it (none while the scene holds no levels).
+    /// Every level object of the scene, in any order. While none are set, the Level components
+    /// on this object's children serve.
+    std::vector<Level*> All() const;
+    void SetLevels(const std::vector<Level*>& levels);
+
+    /// Activates "Level{k}" (k = L mod n, 0 -> n, L the play-state record's level number),
+    /// deactivates every other level object and returns it; null (logged) when there is none.
     Level* Generate();
-    /// Deactivates the current level's object.
+    /// Deactivates the scene object of Current.
     void Remove();
-    Level* Current() const { return _current.Get(); }
+    Level* Current() const { return _currentLevel.Get(); }
 
 private:
-    engine::Ref<Level> _current;
+    std::vector<engine::Ref<Level>> _levels;
+    engine::Ref<Level> _currentLevel;
 };
 
 }  // namespace game

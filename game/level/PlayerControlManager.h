@@ -1,23 +1,99 @@
-// PlayerControlManager: turns the drag into the body's pressure and pushes the body forward
-// during a play; decides the end of a play from the body's contacts.
+// PlayerControlManager: turns the vertical drag into the body's size, pushes the body forward
+// every frame while a play runs, and ends the play from what the body and its follow point touch
+// ("Goal" stops the push, "HoleTrigger" wins once, "ColliderDrop" kills, "Helicopter" rides off
+// and wins). One scene component.
 #pragma once
 
+#include <span>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/softbody/SoftBodySolver.h"
 #include "game/app/Element.h"
 #include "game/app/IProcess.h"
+#include "game/app/IUpdatableObject.h"
 #include "game/app/Initializable.h"
+#include "game/flow/InputAction.h"
+#include "game/props/IColliderCollisionListener.h"
+#include "game/props/IColliderTriggerListener.h"
 
 namespace game {
 
-class PlayerControlManager : public Element, public Initializable, public IProcess {
+class PlayerControlManager : public Element,
+                             public Initializable,
+                             public IProcess,
+                             public IUpdatableObject,
+                             public IColliderCollisionListener,
+                             public IColliderTriggerListener {
 public:
-    void Initialize() override {}
+    static constexpr float DRAG_LIMIT = 0.1f;        // |vertical offset| in viewport units
+    static constexpr float TOUCH_DISTANCE = 0.01f;   // contacts closer than this touch
+    static constexpr float RIDE_FIRST_WAIT = 0.6f;   // game seconds, helicopter chain
+    static constexpr float RIDE_SECOND_WAIT = 1.2f;  // game seconds, then end-success
+    static constexpr float RIDE_TAIL_WAIT = 1.0f;    // game seconds before the chain ends
+
+    // Properties.
+    InputAction InputActionStatus() const { return _inputActionStatus; }
+    engine::SoftBodySolver* Solver() const { return _solver.Get(); }
+    void SetSolver(engine::SoftBodySolver* solver) { _solver = solver; }
+    bool IsGoalIn() const { return _isGoalIn; }
+    bool IsDropping() const { return _isDropping; }
+    void SetIsDropping(bool dropping) { _isDropping = dropping; }
+
+    /// Status None, no targets, the solver's gravity (0, −9.81, 0) applied, goal not reached.
+    void Initialize() override;
     void Reset() override {}
-    void StartProcess() override { _running = true; }
-    void StopProcess() override { _running = false; }
-    bool IsRunning() const { return _running; }
+    /// Once (reference counted): input Down/Drag/Up subscribed, registered with the dispatcher,
+    /// player at its default speed, solver collisions subscribed.
+    void StartProcess() override;
+    /// Undoes StartProcess, then forgets the drag offset and the dropper's hold.
+    void StopProcess() override;
+
+    /// A touch began: it continues from the offset the last touch left.
+    void OnDown();
+    /// The pointer at `mouseViewPos` (viewport units): the offset from the touch's zero, its
+    /// vertical part clamped to ±0.1, sets the body's size.
+    void OnDrag(engine::Vector2 mouseViewPos);
+    void OnUp();
+    /// The forward push, unless a dropper holds the body.
+    void OnUpdate(float deltaTime) override;
+    /// A simulation step's contacts: blink what is touched; "Goal" stops the push, "HoleTrigger"
+    /// ends the play in success once.
+    void OnCollision(engine::SoftBodySolver& sender, std::span<const engine::SoftBodyContact> e);
+
+    /// The follow point met `other`: drop, pass and helicopter (nothing once the play ended).
+    void OnHitEnter(engine::Collider& other, engine::Collider& sender) override;
+    /// The follow point left `other`: a passed gate bursts.
+    void OnHitExit(engine::Collider& other, engine::Collider& sender) override;
+    void OnHitEnter(const engine::Collision& /*other*/, engine::Collider& /*sender*/) override {}
+    void OnHitStay(const engine::Collision& /*other*/, engine::Collider& /*sender*/) override {}
+
+    // Inspection.
+    bool IsRunning() const { return _referenceCount > 0; }
+    const engine::Vector3& MousePoint() const { return _mousePoint; }
+    const engine::Vector2& StartMousePosition() const { return _startMousePosition; }
+    const engine::Vector3& MouseDiff() const { return _mouseDiff; }
 
 private:
-    bool _running = false;
+    /// After the helicopter is reached: 0.6 s, then 1.2 s of game time, the trail removed and
+    /// the play won; then 1 s more before the chain ends.
+    engine::Routine RideChain();
+
+    int _referenceCount = 0;  // 1 while started
+    InputAction _inputActionStatus = InputAction::None;
+    engine::Ref<engine::SoftBodySolver> _solver;  // holds the player's body (scene)
+    engine::Vector3 _mousePoint{0, 0, 0};         // offset reached by the last drag
+    engine::Vector2 _startMousePosition{0, 0};    // viewport point of zero offset, this touch
+    engine::Vector3 _mouseDiff{0, 0, 0};          // this drag's offset (y clamped, z 0)
+    engine::Vector3 _mouseHit3DPoint{0, 0, 0};
+    engine::Vector3 _targetPosition{0, 0, 0};
+    bool _isGoalIn = false;    // hole reached or fallen off
+    bool _isDropping = false;  // a dropper holds the body: no forward push
+
+    engine::EventId _downId = 0, _dragId = 0, _upId = 0, _collisionId = 0;
+    engine::Ref<engine::SoftBodySolver> _subscribedSolver;  // the solver _collisionId is on
 };
 
 }  // namespace game

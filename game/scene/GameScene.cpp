@@ -11,6 +11,8 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/physics/softbody/SoftBodySolver.h"
+#include "engine/core/Log.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"
@@ -37,7 +39,8 @@
 #include "game/level/Player.h"
 #include "game/level/PlayerControlManager.h"
 #include "game/level/PlayerFactory.h"
-#include "game/level/RoadBuilder.h"
+#include "game/level/BodyTemplates.h"
+#include "game/level/LevelLoader.h"
 #include "game/props/BulletCellFactory.h"
 #include "game/services/DebugConsoleManager.h"
 #include "game/services/LocalizationManager.h"
@@ -76,42 +79,6 @@ std::vector<ObjectPoolTemplate> PoolTemplates() {
     for (const char* name : {"EffectGetScore", "EffectSparkle", "MatchOff", "ScorePopup"})
         out.push_back({name, engine::Prefab{name, nullptr}, 0});
     return out;
-}
-
-std::shared_ptr<engine::Material> Lit(const engine::Color& color) {
-    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
-    m->SetColor("_BaseColor", color);
-    return m;
-}
-
-// The demo level: a road with rails and a few props beside it. Levels built from level files
-// replace it.
-void BuildDemoLevel(SceneObject& level) {
-    using engine::RoadPiece;
-    RoadPiece straight;
-    straight.length = 6;
-    RoadPiece ramp = straight;
-    ramp.kind = RoadPiece::Kind::Ramp;
-    ramp.rise = -1.2f;
-    RoadPiece curve = straight;
-    curve.kind = RoadPiece::Kind::Curve;
-    curve.turnDegrees = 30;
-    RoadBuilder::Build(level, {straight, straight, ramp, curve, straight, straight},
-                       Lit({0.86f, 0.89f, 0.97f}));
-
-    const auto box = engine::MeshFactory::Box({0.7f, 0.7f, 0.7f});
-    const auto pillar = engine::MeshFactory::Cylinder(0.25f, 1.4f);
-    const std::shared_ptr<engine::Material> colors[] = {
-        Lit({1.0f, 0.42f, 0.38f}), Lit({0.35f, 0.78f, 0.52f}), Lit({1.0f, 0.78f, 0.25f}),
-        Lit({0.45f, 0.58f, 1.0f})};
-    for (int i = 0; i < 8; ++i) {
-        SceneObject* prop = level.CreateChild(i % 2 ? "Pillar" : "Crate");
-        const float side = i % 2 ? 2.1f : -2.1f;
-        prop->SetLocalPosition({side, i % 2 ? 0.7f : 0.35f, 3.0f + 3.2f * i});
-        auto* r = prop->AddComponent<engine::MeshRenderer>();
-        r->SetMesh(i % 2 ? pillar : box);
-        r->SetSharedMaterial(colors[i % 4]);
-    }
 }
 
 template <class State>
@@ -183,15 +150,19 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     AddState<EndSuccessGameModeState>(modes, "EndSuccess", GameMode::EndSuccess);
     e.gameMode = modes->AddComponent<GameModeManager>();
 
+    // Levels "Level1".."LevelN" from the level files; each play builds its background under the
+    // level manager's container.
     SceneObject* levels = managers->CreateChild("LevelFactory");
     e.levelFactory = levels->AddComponent<LevelFactory>();
-    SceneObject* level1 = levels->CreateChild("Level1");
-    level1->AddComponent<Level>()->backgroundTemplate = {"Background", BuildDemoLevel};
-    level1->SetActive(false);
+    std::vector<std::string> levelErrors;
+    e.levelFactory->SetLevels(LevelLoader::BuildLevels(*levels, options.levelsDir, &levelErrors));
+    for (const auto& message : levelErrors) engine::LogError("{}", message);
     e.level = Add<LevelManager>(managers, "LevelManager");
+    e.level->SetBackground(scene.CreateObject("ContainerBackground"));
     e.playerFactory = Add<PlayerFactory>(managers, "PlayerFactory");
     e.player = Add<Player>(managers, "Player");
     e.playerControl = Add<PlayerControlManager>(managers, "PlayerControlManager");
+    e.level->SetSolverSource([pc = e.playerControl] { return pc->Solver(); });
     e.bulletCellFactory = Add<BulletCellFactory>(managers, "BulletCellFactory");
     e.debugConsole = Add<DebugConsoleManager>(managers, "DebugConsoleManager");
     // The sun: from the upper left behind the camera, for soft shading and shadows.
@@ -199,14 +170,21 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     sun->SetEulerAngles({50, -30, 0});
     sun->AddComponent<engine::Light>()->intensity = 1.0f;
 
-    // The player's body stands at the start of the road; the virtual camera follows the target
-    // inside it. The soft body replaces the sphere.
-    SceneObject* body = scene.CreateObject("PlayerBody");
-    body->SetPosition({0, 0.55f, 1.5f});
-    auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>();
-    bodyRenderer->SetMesh(engine::MeshFactory::Icosphere(0.55f, 3));
-    bodyRenderer->SetSharedMaterial(Lit({1.0f, 0.5f, 0.72f}));
-    SceneObject* playerCameraTarget = body->CreateChild("PlayerCameraTarget");
+    // The player's soft body lives under its solver; the factory builds it for each play from a
+    // random template, 3.5 above the root. The follow point above the body is the camera target
+    // and carries the trigger sensor.
+    SceneObject* solverObject = scene.CreateObject("PlayerSolver");
+    auto* solver = solverObject->AddComponent<engine::SoftBodySolver>();
+    SceneObject* playerRoot = solverObject->CreateChild("PlayerRoot");
+    playerRoot->SetPosition({0, 0.6f - 3.5f, 1.5f});
+    SceneObject* follow = scene.CreateObject("PlayerFollow");
+    e.playerFactory->SetContainer(playerRoot);
+    e.playerFactory->SetRoot(playerRoot);
+    e.playerFactory->SetFollow(follow);
+    e.playerFactory->SetSource(BodyTemplates::All());
+    e.player->SetCollisionLowMaterial({0.2f, 0, 0});
+    e.player->SetCollisionHighMaterial({0.6f, 0, 0.1f});
+    e.playerControl->SetSolver(solver);
 
     // Cameras: the main camera draws the world and the fade cover and carries the rig's brain;
     // the UI camera draws the canvas above it.
@@ -232,7 +210,7 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
 
     SceneObject* vcamObject = cameras->CreateChild("VirtualPlayerCamera");
     auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
-    vcam->SetFollow(playerCameraTarget);
+    vcam->SetFollow(follow);
     auto* transposer = vcamObject->AddComponent<engine::Transposer>();
     transposer->SetFollowOffset({4.66f, 3, -3.9f});  // the home framing
     transposer->SetDamping({0.5f, 0.5f, 0.5f});
@@ -254,6 +232,11 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     if (options.autoplayPlays > 0) {
         auto* autoPlayer = Add<AutoPlayer>(managers, "AutoPlayer");
         autoPlayer->plays = options.autoplayPlays;
+        autoPlayer->hintAt = [lm = e.level](float z) {
+            Level* level = lm->Current();
+            return level ? level->HintAt(z) : 0.0f;
+        };
+        autoPlayer->bodyZ = [player = e.player] { return player->Follow() ? player->Follow()->Position().z : 0.0f; };
     }
 
     root->SetRegistries(model, view, registry);

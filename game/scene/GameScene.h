@@ -3,6 +3,8 @@
 // mode states as children of the mode manager, the pool templates, and every reference set.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Application;
 }
@@ -11,6 +13,7 @@ namespace game {
 
 struct GameSceneOptions {
     int autoplayPlays = 0;  // above 0: the built-in player plays this many plays, then quits
+    std::string levelsDir;  // the level files (content/levels)
 };
 
 /// Builds the scene into `app`'s engine. Call inside the creation phase (Application::Load).

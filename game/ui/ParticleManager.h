@@ -6,6 +6,10 @@
 
 namespace game {
 
-class ParticleManager : public Element {};
+class ParticleManager : public Element {
+public:
+    /// Removes the body's trail effect (none exists yet).
+    void RemoveTrail() {}
+};
 
 }  // namespace game

@@ -10,7 +10,13 @@ class BlinkHighlighter : public Component {
 public:
     Color highlight{1, 1, 1, 1};
     float duration = 0.25f;  // seconds of the fade back
+    /// Shows `highlight` at once, then fades back to the colour the renderer had at the first
+    /// blink; a blink during a fade restarts it.
     void Blink();
+
+private:
+    Color base_;
+    bool hasBase_ = false;
 };
 
 }  // namespace engine

@@ -12,21 +12,29 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/softbody/CollisionMaterial.h"
 
 namespace engine {
 
 class Mesh;
+class RigidBody;
+class SceneObject;
 class SoftBodySolver;
+class SphereCollider;
 struct Bounds;
+struct ClothState;
 
 class ClothActor : public Component {
 public:
+    ClothActor();
+    ~ClothActor() override;
+
     /// The closed mesh to build from (before Awake); defaults to the MeshRenderer's mesh.
     std::shared_ptr<Mesh> sourceMesh;
-    float mass = 1;              // kilograms, spread over the particles
-    float stretchCompliance = 0; // XPBD compliance of edges (0: stiff)
+    float mass = 1;               // kilograms, spread over the particles
+    float stretchCompliance = 0;  // XPBD compliance of edges (0: stiff)
     float bendCompliance = 0.01f;
     float volumeCompliance = 0;
 
@@ -54,9 +62,24 @@ public:
     void OnDisable() override;
     void LateUpdate() override;  // writes the render mesh
 
+    /// Volume target as a fraction of the rest volume for a pressure (1 at 3).
+    static float VolumeFactor(float pressure);
+
+    // For the solver: the simulation data (empty before Awake) and the per-step follow-up
+    // (object and proxy to the centre of mass).
+    ClothState& State() { return *state_; }
+    void AfterStep();
+
 private:
+    void Build();
+
     float pressure_ = 3;
     CollisionMaterial material_;
+    std::unique_ptr<ClothState> state_;
+    std::shared_ptr<Mesh> renderMesh_;  // the mesh the particles are written into
+    SoftBodySolver* solver_ = nullptr;  // registered with while enabled
+    Ref<SceneObject> proxy_;
+    SphereCollider* proxyCollider_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 namespace engine {
 
 struct CollisionMaterial {
-    float friction = 0.3f;    // 0..1, tangential velocity removed on contact
-    float stickiness = 0;     // 0..1, pull towards the surface on contact
-    float bounciness = 0;     // 0..1, normal velocity kept on contact
+    float friction = 0.3f;  // 0..1, tangential velocity removed on contact
+    float stickiness = 0;   // 0..1, pull towards the surface on contact
+    float bounciness = 0;   // 0..1, normal velocity kept on contact
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ public:
     /// World gravity for the particles; takes effect at the next ApplyGravity / UpdateParameters.
     Vector3 gravity{0, -9.81f, 0};
     void UpdateParameters();
-    int substeps = 8;
+    int substeps = 4;
     float damping = 0.02f;  // fraction of velocity lost per second
 
     /// Raised after each step with its contacts (valid only during the call).

@@ -29,6 +29,7 @@
 #include "game/flow/InputManager.h"
 #include "game/flow/PlayGameModeState.h"
 #include "game/flow/TitlescreenGameModeState.h"
+#include "game/level/BodyTemplates.h"
 #include "game/level/Level.h"
 #include "game/level/LevelFactory.h"
 #include "game/level/LevelManager.h"
@@ -136,6 +137,10 @@ struct FlowTestScene {
         level1->SetActive(false);
         e.level = Add<LevelManager>(managers, "LevelManager");
         e.playerFactory = Add<PlayerFactory>(managers, "PlayerFactory");
+        engine::SceneObject* playerRoot = scene.CreateObject("PlayerRoot");
+        e.playerFactory->SetRoot(playerRoot);
+        e.playerFactory->SetContainer(playerRoot);
+        e.playerFactory->SetSource({BodyTemplates::Make("BodyTest", {1, 1, 1, 1}, 0.5f)});
         e.player = Add<Player>(managers, "Player");
         e.playerControl = Add<PlayerControlManager>(managers, "PlayerControlManager");
         e.bulletCellFactory = Add<BulletCellFactory>(managers, "BulletCellFactory");

@@ -46,7 +46,7 @@ TEST_F(ModeCycleTest, TitleHomePlayEndSuccessAndBackHome) {
     EXPECT_EQ(s.m.camera->Framing(), "play");
     EXPECT_EQ(s.m.input->RegisterList(),
               (std::vector<InputAction>{InputAction::Up, InputAction::Down, InputAction::Drag}));
-    EXPECT_EQ(s.m.updatableObject->TotalCount(), 1);
+    EXPECT_EQ(s.m.updatableObject->TotalCount(), 2);  // input and player control
     EXPECT_TRUE(s.m.playerControl->IsRunning());
     ASSERT_EQ(sdk.size(), 1u);
     EXPECT_EQ(sdk[0]["name"], "GameStarted");

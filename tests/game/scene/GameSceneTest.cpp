@@ -28,7 +28,7 @@ protected:
 
     void LoadGame() {
         Engine().GetTrace().SetSink([this](std::string_view line) { trace.push_back(json::parse(line)); });
-        Load([](engine::Application& a) { game::BuildGameScene(a, {}); });
+        Load([](engine::Application& a) { game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"}); });
     }
 
     void Tap() {

@@ -1,0 +1,51 @@
+// The whole headless frame of a play (game logic, physics and the soft body; no rendering): the
+// game scene with the built-in player, measured frame by frame once the play is under way.
+// Reports ms per frame (median, p99) and heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "engine/platform/Application.h"
+#include "game/scene/GameScene.h"
+
+namespace {
+
+void BM_HeadlessPlayFrame(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "blobroad-bench-play";
+    std::filesystem::remove_all(dir);
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    engine::Application app(options);
+    std::string error;
+    if (!app.Init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game::GameSceneOptions scene;
+    scene.autoplayPlays = 1000;
+    app.Load([&](engine::Application& a) { game::BuildGameScene(a, scene); });
+    for (int i = 0; i < 60 * 4; ++i) app.StepFrame();  // title, home, and into the first play
+
+    std::vector<double> ms;
+    ms.reserve(1 << 20);
+    const bench::AllocationCount before = bench::Allocations();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        app.StepFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    bench::ReportAllocations(state, before);
+    std::sort(ms.begin(), ms.end());
+    state.counters["ms_median"] = ms[ms.size() / 2];
+    state.counters["ms_p99"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace

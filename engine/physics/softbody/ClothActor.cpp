@@ -1,0 +1,307 @@
+#include "engine/physics/softbody/ClothActor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/softbody/ClothState.h"
+#include "engine/physics/softbody/SoftBodySolver.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMaxPressure = 7;
+constexpr size_t kTriangleCapacity = 4096;  // mesh triangles near one body per step
+constexpr size_t kShapeCapacity = 64;       // box / sphere / capsule colliders near one body
+
+// Signed volume of a closed triangle set, relative to `origin` for precision far from 0.
+float VolumeOf(const std::vector<Vector3>& x, const std::vector<uint32_t>& tris,
+               const Vector3& origin) {
+    double v = 0;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const Vector3 a = x[tris[t]] - origin, b = x[tris[t + 1]] - origin,
+                      c = x[tris[t + 2]] - origin;
+        v += glm::dot(a, glm::cross(b, c));
+    }
+    return static_cast<float>(v / 6.0);
+}
+
+// Reorders distance constraints (index pairs with rest lengths) into groups that share no
+// particle (greedy colouring): consecutive constraints are then independent, so the CPU overlaps
+// them instead of waiting on the previous one's writes.
+void OrderIndependent(std::vector<uint32_t>& pairs, std::vector<float>& rest, size_t particles) {
+    const size_t count = rest.size();
+    std::vector<uint64_t> used(particles, 0);
+    std::vector<int> colour(count);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = pairs[2 * k], j = pairs[2 * k + 1];
+        const uint64_t taken = used[i] | used[j];
+        int c = 0;
+        while (c < 63 && (taken >> c & 1u))
+            ++c;
+        colour[k] = c;
+        used[i] |= uint64_t(1) << c;
+        used[j] |= uint64_t(1) << c;
+    }
+    std::vector<size_t> order(count);
+    for (size_t k = 0; k < count; ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return colour[a] < colour[b]; });
+    std::vector<uint32_t> sortedPairs(pairs.size());
+    std::vector<float> sortedRest(count);
+    for (size_t k = 0; k < count; ++k) {
+        sortedPairs[2 * k] = pairs[2 * order[k]];
+        sortedPairs[2 * k + 1] = pairs[2 * order[k] + 1];
+        sortedRest[k] = rest[order[k]];
+    }
+    pairs.swap(sortedPairs);
+    rest.swap(sortedRest);
+}
+
+}  // namespace
+
+ClothActor::ClothActor() : state_(std::make_unique<ClothState>()) {}
+ClothActor::~ClothActor() = default;
+
+float ClothActor::VolumeFactor(float p) {
+    // Piecewise linear: a floor at 0 (a puddle that never turns inside out), 1 at rest, a little
+    // more than double at full pressure (the skin stretches to hold it).
+    constexpr float kEmpty = 0.12f, kFull = 2.1f;
+    if (p <= 3) return kEmpty + (1 - kEmpty) * std::max(p, 0.0f) / 3;
+    return 1 + (kFull - 1) * (std::min(p, kMaxPressure) - 3) / (kMaxPressure - 3);
+}
+
+void ClothActor::SetPressure(float pressure) {
+    if (std::isnan(pressure)) throw std::invalid_argument("ClothActor::SetPressure: NaN pressure");
+    pressure_ = std::clamp(pressure, 0.0f, kMaxPressure);
+}
+
+void ClothActor::AddForce(const Vector3& force, ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Acceleration:
+            state_->pendingAccel += force;
+            break;
+        case ForceMode::Force:
+            state_->pendingAccel += force / std::max(mass, 1e-6f);
+            break;
+        case ForceMode::Impulse:
+        case ForceMode::VelocityChange:
+            for (size_t i = 0; i < state_->v.size(); ++i)
+                if (state_->w[i] > 0) state_->v[i] += force;
+            break;
+    }
+}
+
+float ClothActor::Volume() const {
+    return state_->x.empty() ? 0 : VolumeOf(state_->x, state_->triangles, CenterOfMass());
+}
+
+float ClothActor::RestVolume() const {
+    return state_->restVolume;
+}
+
+Bounds ClothActor::WorldBounds() const {
+    Bounds b;
+    if (state_->x.empty()) return b;
+    b.min = b.max = state_->x[0];
+    for (const Vector3& p : state_->x) {
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    return b;
+}
+
+Vector3 ClothActor::CenterOfMass() const {
+    Vector3 sum(0);
+    for (const Vector3& p : state_->x)
+        sum += p;
+    return state_->x.empty() ? Owner().Position() : sum / static_cast<float>(state_->x.size());
+}
+
+Vector3 ClothActor::AverageVelocity() const {
+    Vector3 sum(0);
+    for (const Vector3& v : state_->v)
+        sum += v;
+    return state_->v.empty() ? sum : sum / static_cast<float>(state_->v.size());
+}
+
+std::span<const Vector3> ClothActor::Positions() const {
+    return state_->x;
+}
+
+SoftBodySolver* ClothActor::Solver() const {
+    return solver_;
+}
+
+void ClothActor::Awake() {
+    Build();
+}
+
+void ClothActor::Build() {
+    ClothState& s = *state_;
+    s = ClothState{};
+    auto* renderer = GetComponent<MeshRenderer>();
+    std::shared_ptr<Mesh> source =
+        sourceMesh ? sourceMesh : (renderer ? renderer->GetMesh() : nullptr);
+    if (!source || source->positions.empty() || source->indices.size() < 12) {
+        LogError("ClothActor on '{}': no closed source mesh; the body is not simulated",
+                 Owner().Name());
+        return;
+    }
+    const size_t vertexCount = source->positions.size();
+    // Weld vertices that share a position (uv seams) into one particle.
+    std::map<std::tuple<float, float, float>, uint32_t> welded;
+    std::vector<uint32_t> toParticle(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const Vector3& p = source->positions[i];
+        auto [it, added] = welded.try_emplace({p.x, p.y, p.z}, static_cast<uint32_t>(s.x.size()));
+        if (added) s.x.push_back(Owner().TransformPoint(p));
+        toParticle[i] = it->second;
+    }
+    const size_t n = s.x.size();
+    for (size_t t = 0; t + 2 < source->indices.size(); t += 3) {
+        const uint32_t a = source->indices[t], b = source->indices[t + 1],
+                       c = source->indices[t + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
+            LogError("ClothActor on '{}': mesh '{}' has an index past its vertices; not simulated",
+                     Owner().Name(), source->Name());
+            s = ClothState{};
+            return;
+        }
+        const uint32_t pa = toParticle[a], pb = toParticle[b], pc = toParticle[c];
+        if (pa == pb || pb == pc || pa == pc) continue;
+        s.triangles.insert(s.triangles.end(), {pa, pb, pc});
+    }
+    // Edges, and for each edge shared by two triangles the pair of opposite vertices (bending).
+    std::unordered_map<uint64_t, uint32_t> opposite;  // edge key -> opposite vertex of 1st tri
+    for (size_t t = 0; t < s.triangles.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t i = s.triangles[t + k], j = s.triangles[t + (k + 1) % 3];
+            const uint32_t o = s.triangles[t + (k + 2) % 3];
+            const uint64_t key = (uint64_t(std::min(i, j)) << 32) | std::max(i, j);
+            auto [it, added] = opposite.try_emplace(key, o);
+            if (added) {
+                s.edges.insert(s.edges.end(), {i, j});
+                s.edgeRest.push_back(glm::distance(s.x[i], s.x[j]));
+            } else if (it->second != o) {
+                s.bends.insert(s.bends.end(), {it->second, o});
+                s.bendRest.push_back(glm::distance(s.x[it->second], s.x[o]));
+            }
+        }
+    }
+    OrderIndependent(s.edges, s.edgeRest, n);
+    OrderIndependent(s.bends, s.bendRest, n);
+    float meanEdge = 0;
+    for (float l : s.edgeRest)
+        meanEdge += l;
+    meanEdge /= std::max<size_t>(1, s.edgeRest.size());
+
+    s.particleMass = std::max(mass, 1e-6f) / static_cast<float>(n);
+    s.particleRadius = 0.25f * meanEdge;
+    s.prev = s.x;
+    s.v.assign(n, Vector3(0));
+    s.accel.assign(n, Vector3(0));
+    s.w.assign(n, 1 / s.particleMass);
+    s.gradient.assign(n, Vector3(0));
+    s.restVolume = std::abs(VolumeOf(s.x, s.triangles, CenterOfMass()));
+    s.restShape = s.x;
+    for (Vector3& q : s.restShape)
+        q -= CenterOfMass();
+    if (VolumeOf(s.x, s.triangles, CenterOfMass()) < 0) {
+        // Clockwise mesh: flip the triangles so the volume (and its gradient) points outwards.
+        for (size_t t = 0; t < s.triangles.size(); t += 3)
+            std::swap(s.triangles[t + 1], s.triangles[t + 2]);
+    }
+    s.contactSlot.assign(n, -1);
+    s.contactDistance.assign(n, 0);
+    s.contactPoint.assign(n, Vector3(0));
+    s.contactNormal.assign(n, Vector3(0));
+    s.touching.assign(n, 0);
+    s.touchNormal.assign(n, Vector3(0));
+    s.touchPush.assign(n, 0);
+    s.tris.reserve(kTriangleCapacity);
+    s.shapes.reserve(kShapeCapacity);
+    s.pushes.reserve(kShapeCapacity);
+    s.slotHits.reserve(kShapeCapacity);
+
+    // The render mesh: a private copy of the source so that a shared asset is never edited.
+    renderMesh_ = std::make_shared<Mesh>(source->Name() + " (cloth)");
+    renderMesh_->positions = source->positions;
+    renderMesh_->normals = source->normals;
+    renderMesh_->uvs = source->uvs;
+    renderMesh_->colors = source->colors;
+    renderMesh_->indices = source->indices;
+    renderMesh_->normals.resize(vertexCount);
+    renderMesh_->dynamic = true;
+    s.renderToParticle = std::move(toParticle);
+    if (renderer) renderer->SetMesh(renderMesh_);
+
+    // The proxy other physics sees: a kinematic sphere that follows the body.
+    SceneObject* proxy = Owner().CreateChild("BodyProxy");
+    const int layer = PhysicsWorld::LayerIndex("PlayerBody");
+    if (layer >= 0) proxy->SetLayer(layer);
+    proxy->SetLocalPosition(Owner().InverseTransformPoint(CenterOfMass()));
+    auto* body = proxy->AddComponent<RigidBody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    proxyCollider_ = proxy->AddComponent<SphereCollider>();
+    proxyCollider_->SetTrigger(false);
+    proxyCollider_->SetRadius(std::cbrt(s.restVolume * 3 / (4 * 3.14159265f)));
+    proxy_ = Ref<SceneObject>(proxy);
+}
+
+void ClothActor::OnEnable() {
+    solver_ = GetComponentInParent<SoftBodySolver>();
+    if (!solver_) {
+        LogWarning("ClothActor on '{}': no SoftBodySolver on it or a parent; not simulated",
+                   Owner().Name());
+        return;
+    }
+    solver_->AddActor(this);
+}
+
+void ClothActor::OnDisable() {
+    if (solver_) solver_->RemoveActor(this);
+    solver_ = nullptr;
+}
+
+void ClothActor::AfterStep() {
+    ClothState& s = *state_;
+    if (s.x.empty()) return;
+    const Vector3 com = CenterOfMass();
+    Owner().SetPosition(com);
+    if (SceneObject* proxy = proxy_.Get()) {
+        proxy->SetPosition(com);
+        // Radius: the mean distance of the particles from the centre, updated when it moves.
+        float mean = 0;
+        for (const Vector3& p : s.x)
+            mean += glm::distance(p, com);
+        mean /= static_cast<float>(s.x.size());
+        if (proxyCollider_ && std::abs(proxyCollider_->Radius() - mean) > 0.01f)
+            proxyCollider_->SetRadius(mean);
+    }
+}
+
+void ClothActor::LateUpdate() {
+    ClothState& s = *state_;
+    if (!renderMesh_ || s.x.empty() || renderMesh_->positions.size() != s.renderToParticle.size())
+        return;
+    const Matrix4 toLocal = Owner().WorldToLocal();
+    for (size_t v = 0; v < s.renderToParticle.size(); ++v)
+        renderMesh_->positions[v] = Vector3(toLocal * glm::vec4(s.x[s.renderToParticle[v]], 1));
+    renderMesh_->RecalculateNormals();
+    renderMesh_->MarkChanged();
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/physics/softbody/ParticleCollision.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/softbody/SoftBodyCollider.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMargin = 0.05f;  // m of slack around the step's sweep
+
+// Turns the triangles of a mesh slot inside an AABB into world-space candidates.
+class TriangleGatherer : public btTriangleCallback {
+public:
+    TriangleGatherer(ClothState& s, const ColliderSlot& slot, int index, float reach)
+        : s_(s), slot_(slot), index_(index), reach_(reach) {}
+    void processTriangle(btVector3* t, int, int) override {
+        if (s_.tris.size() == s_.tris.capacity()) return;  // full: never allocate mid-step
+        const Vector3 a = World(t[0]), b = World(t[1]), c = World(t[2]);
+        TriangleCandidate tri;
+        tri.a = a;
+        tri.e0 = b - a;
+        tri.e1 = c - a;
+        const Vector3 n = glm::cross(tri.e0, tri.e1);
+        const float len = glm::length(n);
+        if (len < 1e-12f) return;
+        tri.normal = n / len;
+        tri.d00 = glm::dot(tri.e0, tri.e0);
+        tri.d01 = glm::dot(tri.e0, tri.e1);
+        tri.d11 = glm::dot(tri.e1, tri.e1);
+        const float den = tri.d00 * tri.d11 - tri.d01 * tri.d01;
+        tri.invDen = den != 0 ? 1 / den : 0;
+        tri.lo = glm::min(a, glm::min(b, c)) - Vector3(reach_);
+        tri.hi = glm::max(a, glm::max(b, c)) + Vector3(reach_);
+        tri.thickness = slot_.thickness;
+        tri.slot = index_;
+        s_.tris.push_back(tri);
+    }
+
+private:
+    Vector3 World(const btVector3& p) const {
+        return slot_.position + slot_.rotation * Vector3(p.x(), p.y(), p.z());
+    }
+    ClothState& s_;
+    const ColliderSlot& slot_;
+    int index_;
+    float reach_;
+};
+
+// Closest point of a shape's surface to p: returns the signed distance, writes point and normal.
+float ShapeDistance(const ShapeCandidate& c, const Vector3& p, Vector3& point, Vector3& normal) {
+    switch (static_cast<ColliderShape>(c.shape)) {
+        case ColliderShape::Box: {
+            const Quaternion inv = glm::conjugate(c.rotation);
+            const Vector3 local = inv * (p - c.position);
+            const Vector3 q = glm::clamp(local, -c.halfExtents, c.halfExtents);
+            const Vector3 d = local - q;
+            const float len2 = glm::dot(d, d);
+            if (len2 > 0) {
+                const float len = std::sqrt(len2);
+                point = c.position + c.rotation * q;
+                normal = c.rotation * (d / len);
+                return len;
+            }
+            // Inside: leave through the nearest face.
+            const Vector3 gap = c.halfExtents - glm::abs(local);
+            int axis = gap.x < gap.y ? (gap.x < gap.z ? 0 : 2) : (gap.y < gap.z ? 1 : 2);
+            Vector3 n(0);
+            n[axis] = local[axis] < 0 ? -1.0f : 1.0f;
+            Vector3 surface = local;
+            surface[axis] = c.halfExtents[axis] * n[axis];
+            point = c.position + c.rotation * surface;
+            normal = c.rotation * n;
+            return -gap[axis];
+        }
+        case ColliderShape::Sphere:
+        case ColliderShape::Capsule: {
+            Vector3 centre = c.position;
+            if (c.halfHeight > 0) {
+                const Vector3 axis = c.rotation * Vector3(0, 1, 0);
+                const float t =
+                    std::clamp(glm::dot(p - c.position, axis), -c.halfHeight, c.halfHeight);
+                centre += axis * t;
+            }
+            const Vector3 d = p - centre;
+            const float len = glm::length(d);
+            normal = len > 1e-9f ? d / len : Vector3(0, 1, 0);
+            point = centre + normal * c.radius;
+            return len - c.radius;
+        }
+        case ColliderShape::Mesh:
+            break;
+    }
+    return 1e30f;
+}
+
+void AddPush(ClothState& s, RigidBody* body, const Vector3& impulse, const Vector3& point) {
+    for (auto& push : s.pushes) {
+        if (push.body != body) continue;
+        push.impulse += impulse;
+        push.pointSum += point;
+        ++push.count;
+        return;
+    }
+    if (s.pushes.size() < s.pushes.capacity()) s.pushes.push_back({body, impulse, point, 1});
+}
+
+// Records a touch of particle i: moves it by `push` along `normal`, keeps the step's deepest.
+void Touch(ClothState& s, size_t i, int slot, float distance, const Vector3& point,
+           const Vector3& normal, float push, RigidBody* body, float h) {
+    s.x[i] += normal * push;
+    if (!s.touching[i] || push > s.touchPush[i]) {
+        s.touchNormal[i] = normal;
+        s.touchPush[i] = push;
+    }
+    s.touching[i] = 1;
+    if (s.contactSlot[i] < 0 || distance < s.contactDistance[i]) {
+        s.contactSlot[i] = slot;
+        s.contactDistance[i] = distance;
+        s.contactPoint[i] = point;
+        s.contactNormal[i] = normal;
+    }
+    if (body) AddPush(s, body, -normal * (push * s.particleMass / h), point);
+}
+
+}  // namespace
+
+void GatherCandidates(ClothState& s, SoftBodyWorld::Impl& world, float dt) {
+    s.shapes.clear();
+    s.tris.clear();
+    s.slotHits.clear();
+    if (s.x.empty()) return;
+    Vector3 lo(1e30f), hi(-1e30f);
+    float maxThickness = 0;
+    for (size_t i = 0; i < s.x.size(); ++i) {
+        const Vector3 ahead = s.x[i] + s.v[i] * dt;
+        lo = glm::min(lo, glm::min(s.x[i], ahead));
+        hi = glm::max(hi, glm::max(s.x[i], ahead));
+    }
+    for (const auto& slot : world.slots)
+        if (slot.inWorld) maxThickness = std::max(maxThickness, slot.thickness);
+    const float reach = s.particleRadius + maxThickness + kMargin;
+    lo -= Vector3(reach);
+    hi += Vector3(reach);
+    if (s.slotHits.capacity() < world.slots.size()) s.slotHits.reserve(world.slots.size());
+    world.Query(lo, hi, s.slotHits);
+    for (int index : s.slotHits) {
+        if (index < 0 || index >= static_cast<int>(world.slots.size())) continue;
+        const ColliderSlot& slot = world.slots[index];
+        if (!slot.inWorld || !slot.body) continue;
+        if (slot.shape == ColliderShape::Mesh) {
+            // Query the BVH with the actor's box in the mesh's local frame.
+            const Quaternion inv = glm::conjugate(slot.rotation);
+            const Vector3 centre = inv * ((lo + hi) * 0.5f - slot.position);
+            const Vector3 half = (hi - lo) * 0.5f;
+            const glm::mat3 r = glm::mat3_cast(inv);
+            Vector3 extent(0);
+            for (int k = 0; k < 3; ++k)
+                extent += glm::abs(r[k]) * half[k];
+            TriangleGatherer gatherer(s, slot, index, slot.thickness + s.particleRadius);
+            const Vector3 a = centre - extent, b = centre + extent;
+            static_cast<btConcaveShape*>(slot.body->shape.get())
+                ->processAllTriangles(&gatherer, btVector3(a.x, a.y, a.z),
+                                      btVector3(b.x, b.y, b.z));
+            continue;
+        }
+        if (s.shapes.size() == s.shapes.capacity()) continue;
+        ShapeCandidate c;
+        c.slot = index;
+        c.shape = static_cast<int>(slot.shape);
+        c.position = slot.position;
+        c.rotation = slot.rotation;
+        c.halfExtents = slot.halfExtents;
+        c.radius = slot.radius;
+        c.halfHeight = slot.halfHeight;
+        c.thickness = slot.thickness;
+        if (SoftBodyCollider* sc = slot.Live()) {
+            Collider* collider = sc->GetCollider();
+            RigidBody* body = collider ? collider->AttachedRigidbody() : nullptr;
+            if (body && !body->IsKinematic() && body->IsActiveAndEnabled()) c.dynamicBody = body;
+        }
+        s.shapes.push_back(c);
+    }
+}
+
+void CollideParticles(ClothState& s, float h) {
+    const float r = s.particleRadius;
+    const size_t n = s.x.size();
+    for (size_t i = 0; i < n; ++i) {
+        s.touching[i] = 0;
+        if (s.w[i] == 0) continue;
+        for (const ShapeCandidate& c : s.shapes) {
+            Vector3 point, normal;
+            const float d = ShapeDistance(c, s.x[i], point, normal);
+            const float reach = c.thickness + r;
+            if (d >= reach) continue;
+            Touch(s, i, c.slot, d - reach, point, normal, reach - d, c.dynamicBody, h);
+        }
+        for (const TriangleCandidate& t : s.tris) {
+            const Vector3& p = s.x[i];
+            if (p.x < t.lo.x || p.y < t.lo.y || p.z < t.lo.z || p.x > t.hi.x || p.y > t.hi.y ||
+                p.z > t.hi.z)
+                continue;
+            const float reach = t.thickness + r;
+            const float d = glm::dot(p - t.a, t.normal);
+            if (d >= reach) continue;
+            // One-sided: only particles that started the substep in front of the face (a fast
+            // one may already be behind it: the sweep catches it) are pushed out.
+            if (glm::dot(s.prev[i] - t.a, t.normal) < -reach) continue;
+            const Vector3 q = p - t.normal * d;
+            const Vector3 rel = q - t.a;
+            const float d20 = glm::dot(rel, t.e0), d21 = glm::dot(rel, t.e1);
+            const float bv = (t.d11 * d20 - t.d01 * d21) * t.invDen;
+            const float bw = (t.d00 * d21 - t.d01 * d20) * t.invDen;
+            constexpr float kEdge = -1e-4f;
+            if (bv < kEdge || bw < kEdge || bv + bw > 1 - kEdge) continue;
+            Touch(s, i, t.slot, d - reach, q, t.normal, reach - d, nullptr, h);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,372 @@
+#include "engine/physics/softbody/SoftBodySolver.h"
+
+#include <algorithm>
+#include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/softbody/ClothActor.h"
+#include "engine/physics/softbody/ClothState.h"
+#include "engine/physics/softbody/ForceZone.h"
+#include "engine/physics/softbody/ParticleCollision.h"
+#include "engine/physics/softbody/SoftBodyCollider.h"
+#include "engine/physics/softbody/SoftBodyWorld.h"
+#include "engine/physics/softbody/SoftBodyWorldImpl.h"
+
+namespace engine {
+
+namespace {
+
+// How fast the volume may move towards its target, in rest volumes per second: fast enough to
+// regain shape well within a second, slow enough that a flat body re-inflating on the road
+// rises instead of jumping.
+constexpr float kVolumeRate = 2.0f;
+// Volume compliance added at rest pressure (m³/N-like XPBD units): the body gives a little
+// under its weight at 3 and less as the pressure (and so the factor) rises.
+constexpr float kPressureSoftness = 2e-6f;
+// Fraction of the way to the rest shape covered per step at rest pressure (less when slack).
+constexpr float kShapeMemory = 0.35f;
+// Edge compliance in compression for a fully slack skin.
+constexpr float kSlackCompression = 1e-4f;
+// Fraction of the volume correction that turns into velocity.
+constexpr float kVolumeVelocity = 0.05f;
+// Deformation velocity kept per step (0.02 s): the wobble dies out in a few tenths of a second.
+constexpr float kDeformationKeep = 0.85f;
+
+struct StepParams {
+    float h = 0;             // substep, s
+    float stretchScale = 1;  // rest length scale of edges and bends
+    float alphaEdge = 0, alphaEdgeShort = 0, alphaBend = 0, alphaVolume = 0;  // compliance / h²
+    float targetVolume = 0, maxVolumeCorrection = 0;                          // m³
+    float shapeStiffness = 0;  // fraction of the way to the rest shape, once per step
+    float damping = 0;         // velocity kept per substep
+    float frictionKeep = 1;    // tangential velocity kept per touching substep
+    float bounciness = 0, stickiness = 0;
+};
+
+// 1/sqrt(x) for x > 0: the hardware estimate refined by one Newton step (about 1e-6 relative).
+inline float InvSqrt(float x) {
+#if defined(__SSE__)
+    const float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+    return y * (1.5f - 0.5f * x * y * y);
+#else
+    return 1 / std::sqrt(x);
+#endif
+}
+
+// Distance constraints; `alphaShort` applies to a pair closer than its rest length (a slack skin
+// gives way in compression instead of buckling into folds). All particles of a cloth share one
+// inverse mass (or 0 when pinned), so the two XPBD denominators are computed once.
+void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
+                    const std::vector<float>& rest, float scale, float alpha, float alphaShort) {
+    Vector3* x = s.x.data();
+    const float* w = s.w.data();
+    const uint32_t* ij = pairs.data();
+    const float* r = rest.data();
+    const float w0 = s.particleMass > 0 ? 1 / s.particleMass : 0;
+    const float invLong = 1 / (2 * w0 + alpha), invShort = 1 / (2 * w0 + alphaShort);
+    const size_t count = rest.size();
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = ij[2 * k], j = ij[2 * k + 1];
+        const float wi = w[i], wj = w[j];
+        const Vector3 d = x[j] - x[i];
+        const float len2 = glm::dot(d, d);
+        if (len2 < 1e-18f) continue;
+        const float inv = InvSqrt(len2);
+        const float c = len2 * inv - r[k] * scale;
+        float den;
+        if (wi == w0 && wj == w0) {
+            den = c < 0 ? invShort : invLong;
+        } else {
+            const float wsum = wi + wj;
+            if (wsum == 0) continue;
+            den = 1 / (wsum + (c < 0 ? alphaShort : alpha));
+        }
+        const Vector3 corr = d * (c * inv * den);
+        x[i] += corr * wi;
+        x[j] -= corr * wj;
+    }
+}
+
+// The one volume constraint (XPBD, gradient = the area-weighted vertex normals, so the
+// correction moves each particle along its normal in proportion to its inverse mass), with the
+// correction per substep clamped. Works in 6× volume units to save the divisions; `origin` is a
+// point near the body (the volume of a closed mesh does not depend on it; precision does).
+void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
+    const size_t n = s.x.size();
+    Vector3* g = s.gradient.data();
+    std::fill(s.gradient.begin(), s.gradient.end(), Vector3(0));
+    float volume6 = 0;
+    const uint32_t* t = s.triangles.data();
+    const size_t end = s.triangles.size();
+    for (size_t k = 0; k + 2 < end; k += 3) {
+        const Vector3 a = s.x[t[k]] - origin, b = s.x[t[k + 1]] - origin,
+                      c = s.x[t[k + 2]] - origin;
+        const Vector3 bc = glm::cross(b, c);
+        volume6 += glm::dot(a, bc);
+        g[t[k]] += bc;
+        g[t[k + 1]] += glm::cross(c, a);
+        g[t[k + 2]] += glm::cross(a, b);
+    }
+    float denom6 = 0;  // Σ w |6∇V|²
+    for (size_t i = 0; i < n; ++i)
+        denom6 += s.w[i] * glm::dot(g[i], g[i]);
+    // With ∇V = g/6: Δx = -C w ∇V / (Σ w|∇V|² + α) = -6 C w g / (denom6 + 36 α).
+    const float denom = denom6 + 36 * p.alphaVolume;
+    if (denom < 1e-12f) return;
+    const float c =
+        std::clamp(volume6 / 6 - p.targetVolume, -p.maxVolumeCorrection, p.maxVolumeCorrection);
+    const float lambda = -6 * c / denom;
+    // Only a part of the correction becomes velocity (prev moves with the rest): the body keeps
+    // its shape at once but does not gain the momentum that would throw it off the road when a
+    // flat body fills up again.
+    const float still = 1 - kVolumeVelocity;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 d = g[i] * (lambda * s.w[i]);
+        s.x[i] += d;
+        s.prev[i] += d * still;
+    }
+}
+
+// Pulls the particles a little towards the rest shape, turned with the body and scaled with the
+// skin (shape matching): the memory that unfolds a crumpled body when the pressure returns. The
+// rotation comes from the deformation by Müller et al.'s iteration, warm-started each step.
+void MatchShape(ClothState& s, float stiffness, float scale) {
+    if (stiffness <= 0) return;
+    const size_t n = s.x.size();
+    Vector3 c(0);
+    for (const Vector3& q : s.x)
+        c += q;
+    c /= static_cast<float>(n);
+    glm::mat3 a(0);
+    for (size_t i = 0; i < n; ++i)
+        a += glm::outerProduct(s.x[i] - c, s.restShape[i]);
+    Quaternion& q = s.shapeRotation;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        const glm::mat3 r = glm::mat3_cast(q);
+        const Vector3 torque =
+            glm::cross(r[0], a[0]) + glm::cross(r[1], a[1]) + glm::cross(r[2], a[2]);
+        const float norm =
+            std::abs(glm::dot(r[0], a[0]) + glm::dot(r[1], a[1]) + glm::dot(r[2], a[2])) + 1e-9f;
+        const Vector3 omega = torque / norm;
+        const float angle = glm::length(omega);
+        if (angle < 1e-7f) break;
+        q = glm::normalize(glm::angleAxis(angle, omega / angle) * q);
+    }
+    const glm::mat3 r = glm::mat3_cast(q) * scale;
+    const float still = 1 - kVolumeVelocity;
+    for (size_t i = 0; i < n; ++i) {
+        if (s.w[i] == 0) continue;
+        const Vector3 d = (c + r * s.restShape[i] - s.x[i]) * stiffness;
+        s.x[i] += d;
+        s.prev[i] += d * still;
+    }
+}
+
+// Damps the deformation once per step, keeping the motion of the body as a whole (its linear
+// and angular velocity), so that a rolling body keeps rolling while its wobble settles.
+void DampDeformation(ClothState& s, float keep) {
+    const size_t n = s.x.size();
+    Vector3 c(0), vc(0);
+    for (size_t i = 0; i < n; ++i) {
+        c += s.x[i];
+        vc += s.v[i];
+    }
+    c /= static_cast<float>(n);
+    vc /= static_cast<float>(n);
+    Vector3 L(0);
+    glm::mat3 inertia(0);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 r = s.x[i] - c;
+        L += glm::cross(r, s.v[i] - vc);
+        inertia += glm::mat3(glm::dot(r, r)) - glm::outerProduct(r, r);
+    }
+    if (std::abs(glm::determinant(inertia)) < 1e-12f) return;
+    const Vector3 omega = glm::inverse(inertia) * L;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 rigid = vc + glm::cross(omega, s.x[i] - c);
+        s.v[i] = rigid + (s.v[i] - rigid) * keep;
+    }
+}
+
+// Velocities from positions, then friction, bounce and stickiness at touches, then damping.
+void UpdateVelocities(ClothState& s, const StepParams& p) {
+    const float inv = 1 / p.h;
+    for (size_t i = 0; i < s.x.size(); ++i) {
+        if (s.w[i] == 0) continue;
+        Vector3 v = (s.x[i] - s.prev[i]) * inv;
+        if (s.touching[i]) {
+            const Vector3 nrm = s.touchNormal[i];
+            float vn = glm::dot(v, nrm);
+            const Vector3 vt = (v - nrm * vn) * p.frictionKeep;
+            // The push out of the surface only cancels the approach (then bounces a part of
+            // it): resolving a penetration never adds separating speed, so a body pressed into
+            // the road by its own volume correction does not pop off it.
+            const float incoming = vn - s.touchPush[i] * inv;
+            vn = incoming < 0 ? -p.bounciness * incoming : incoming;
+            vn -= p.stickiness * 10.0f * p.h;  // pulled back towards the surface
+            v = vt + nrm * vn;
+        }
+        s.v[i] = v * p.damping;
+    }
+}
+
+void ApplyZones(ClothState& s, SoftBodySolver& solver, const std::vector<ForceZone*>& zones) {
+    std::fill(s.accel.begin(), s.accel.end(), Vector3(0));
+    for (ForceZone* zone : zones) {
+        bool mine = false;
+        for (const auto& ref : zone->affectedSolvers)
+            mine = mine || ref.Get() == &solver;
+        if (!mine || zone->radius <= 0) continue;
+        const SceneObject& o = zone->Owner();
+        const Vector3 centre = o.Position(), forward = o.Forward(), up = o.Up();
+        const float r2 = zone->radius * zone->radius;
+        for (size_t i = 0; i < s.x.size(); ++i) {
+            const Vector3 d = s.x[i] - centre;
+            const float dist2 = glm::dot(d, d);
+            if (dist2 >= r2) continue;
+            const float dist = std::sqrt(dist2);
+            const float strength =
+                zone->intensity * std::pow(1 - dist / zone->radius, zone->falloff);
+            Vector3 dir(0);
+            switch (zone->mode) {
+                case ForceZoneMode::Directional:
+                    dir = forward;
+                    break;
+                case ForceZoneMode::Radial:
+                    dir = dist > 1e-6f ? d / dist : Vector3(0);
+                    break;
+                case ForceZoneMode::Vortex: {
+                    const Vector3 around = glm::cross(up, d);
+                    const float len = glm::length(around);
+                    dir = len > 1e-6f ? around / len : Vector3(0);
+                    break;
+                }
+            }
+            s.accel[i] += dir * strength;
+        }
+    }
+}
+
+}  // namespace
+
+void SoftBodySolver::UpdateParameters() {
+    appliedGravity_ = gravity;
+}
+
+SoftBodyCollider* SoftBodySolver::ColliderAt(int colliderIndex) const {
+    auto& slots = GetEngine().Module<SoftBodyWorld>().Internals().slots;
+    if (colliderIndex < 0 || colliderIndex >= static_cast<int>(slots.size())) return nullptr;
+    return slots[colliderIndex].Live();
+}
+
+void SoftBodySolver::OnEnable() {
+    appliedGravity_ = gravity;
+    GetEngine().Module<SoftBodyWorld>().Add(this);
+}
+
+void SoftBodySolver::OnDisable() {
+    GetEngine().Module<SoftBodyWorld>().Remove(this);
+}
+
+void SoftBodySolver::AddActor(ClothActor* actor) {
+    if (!actor || std::find(actors_.begin(), actors_.end(), actor) != actors_.end()) return;
+    actors_.push_back(actor);
+    size_t total = 0;
+    for (ClothActor* a : actors_)
+        total += a->State().x.size();
+    contacts_.reserve(total);
+}
+
+void SoftBodySolver::RemoveActor(ClothActor* actor) {
+    actors_.erase(std::remove(actors_.begin(), actors_.end(), actor), actors_.end());
+}
+
+void SoftBodySolver::Step(float dt) {
+    if (!(dt > 0)) return;
+    SoftBodyWorld::Impl& world = GetEngine().Module<SoftBodyWorld>().Internals();
+    const int count = std::max(1, substeps);
+    contacts_.clear();
+    for (size_t a = 0; a < actors_.size(); ++a) {
+        ClothActor& actor = *actors_[a];
+        ClothState& s = actor.State();
+        const size_t n = s.x.size();
+        if (n == 0) continue;
+
+        StepParams p;
+        p.h = dt / static_cast<float>(count);
+        const float h2 = p.h * p.h;
+        // The target follows the pressure at a limited rate, and everything sized by it
+        // (volume, skin stretch, slackness) follows the ramped value.
+        const float goal = ClothActor::VolumeFactor(actor.Pressure());
+        const float ramp = kVolumeRate * dt;
+        s.volumeFactor += std::clamp(goal - s.volumeFactor, -ramp, ramp);
+        const float factor = s.volumeFactor;
+        // Above rest pressure the skin stretches so that a round body holds the larger volume.
+        p.stretchScale = std::cbrt(std::max(1.0f, factor));
+        // Below rest pressure the skin goes slack: it gives way in compression and in bending.
+        const float slack = std::clamp(factor, 0.05f, 1.0f);
+        p.alphaEdge = actor.stretchCompliance / h2;
+        p.alphaEdgeShort = (actor.stretchCompliance + kSlackCompression * (1 - slack)) / h2;
+        // Bending and the shape memory are soft: solved once per step (in the first substep)
+        // with the step's compliance, which keeps the substeps cheap.
+        p.alphaBend = actor.bendCompliance / (slack * slack * dt * dt);
+        const float firm = std::max(1.0f, factor);
+        p.shapeStiffness = kShapeMemory * slack * slack * slack;
+        p.alphaVolume = (actor.volumeCompliance + kPressureSoftness / (firm * firm)) / h2;
+        p.targetVolume = s.restVolume * factor;
+        p.maxVolumeCorrection = kVolumeRate * s.restVolume * p.h;
+        p.damping = std::max(0.0f, 1 - damping * p.h);
+        const CollisionMaterial& m = actor.GetCollisionMaterial();
+        p.frictionKeep = std::pow(std::clamp(1 - m.friction, 0.0f, 1.0f), 1.0f / count);
+        p.bounciness = std::clamp(m.bounciness, 0.0f, 1.0f);
+        p.stickiness = std::clamp(m.stickiness, 0.0f, 1.0f);
+
+        ApplyZones(s, *this, world.zones);
+        const Vector3 uniform = appliedGravity_ + s.pendingAccel;
+        s.pendingAccel = Vector3(0);
+        GatherCandidates(s, world, dt);
+        std::fill(s.contactSlot.begin(), s.contactSlot.end(), -1);
+        s.pushes.clear();
+
+        Vector3 origin(0);
+        for (const Vector3& q : s.x)
+            origin += q;
+        origin /= static_cast<float>(n);
+        for (int step = 0; step < count; ++step) {
+            for (size_t i = 0; i < n; ++i) {
+                s.prev[i] = s.x[i];
+                if (s.w[i] == 0) continue;
+                s.v[i] += (uniform + s.accel[i]) * p.h;
+                s.x[i] += s.v[i] * p.h;
+            }
+            SolveDistances(s, s.edges, s.edgeRest, p.stretchScale, p.alphaEdge, p.alphaEdgeShort);
+            if (step == 0)
+                SolveDistances(s, s.bends, s.bendRest, p.stretchScale, p.alphaBend, p.alphaBend);
+            SolveVolume(s, p, origin);
+            if (step == 0) MatchShape(s, p.shapeStiffness, p.stretchScale);
+            CollideParticles(s, p.h);
+            UpdateVelocities(s, p);
+        }
+        DampDeformation(s, kDeformationKeep);
+
+        for (const BodyPush& push : s.pushes)
+            if (push.count > 0)
+                push.body->AddForceAtPosition(push.impulse,
+                                              push.pointSum / static_cast<float>(push.count),
+                                              ForceMode::Impulse);
+        for (size_t i = 0; i < n; ++i) {
+            if (s.contactSlot[i] < 0 || contacts_.size() == contacts_.capacity()) continue;
+            contacts_.push_back({static_cast<int>(a), static_cast<int>(i), s.contactSlot[i],
+                                 s.contactDistance[i], s.contactPoint[i], s.contactNormal[i]});
+        }
+        actor.AfterStep();
+    }
+    OnCollision.Invoke(*this, std::span<const SoftBodyContact>(contacts_));
+}
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+#include "game/level/LevelFile.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace game {
+namespace {
+
+using json = nlohmann::json;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Checks values against the format and collects every problem with its JSON path.
+class Reader {
+public:
+    Reader(const std::string& source, std::vector<std::string>& errors)
+        : source_(source), errors_(errors) {}
+
+    void Error(const std::string& path, const std::string& reason) {
+        errors_.push_back(fmt::format("{}: {}: {}", source_, path, reason));
+    }
+    bool Failed() const { return errors_.size() != start_; }
+
+    /// `value` must be an object whose keys are all in `allowed`.
+    bool Object(const json& value, const std::string& path,
+                std::initializer_list<const char*> allowed) {
+        if (!value.is_object()) {
+            Error(path, "expected an object");
+            return false;
+        }
+        for (const auto& [key, item] : value.items()) {
+            bool known = false;
+            for (const char* a : allowed)
+                known = known || key == a;
+            if (!known) Error(Join(path, key), "unknown key");
+        }
+        return true;
+    }
+
+    /// A finite number in [min, max]; a missing optional key leaves `out` unchanged.
+    void Number(const json& obj, const std::string& path, const char* key, float& out,
+                bool required, float min = -kInf, float max = kInf) {
+        const std::string at = Join(path, key);
+        if (!obj.contains(key)) {
+            if (required) Error(at, "missing");
+            return;
+        }
+        const json& v = obj[key];
+        if (!v.is_number()) {
+            Error(at, "expected a number");
+            return;
+        }
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > 1e6) {
+            Error(at, "not a usable number");
+        } else if (d < min || d > max) {
+            Error(at, fmt::format("{} is out of range {} .. {}", d, min, max));
+        } else {
+            out = static_cast<float>(d);
+        }
+    }
+
+    void Integer(const json& obj, const std::string& path, const char* key, std::optional<int>& out,
+                 int min, int max) {
+        if (!obj.contains(key)) return;
+        const json& v = obj[key];
+        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
+            Error(Join(path, key), fmt::format("expected a whole number {} .. {}", min, max));
+        else
+            out = static_cast<int>(v.get<long long>());
+    }
+
+    void Bool(const json& obj, const std::string& path, const char* key, bool& out) {
+        if (!obj.contains(key)) return;
+        if (!obj[key].is_boolean())
+            Error(Join(path, key), "expected true or false");
+        else
+            out = obj[key].get<bool>();
+    }
+
+    /// [x, y, z] of finite numbers; with `positive` every component must be above 0.
+    void Vec3(const json& obj, const std::string& path, const char* key, engine::Vector3& out,
+              bool required, bool positive = false) {
+        const std::string at = Join(path, key);
+        if (!obj.contains(key)) {
+            if (required) Error(at, "missing");
+            return;
+        }
+        const json& v = obj[key];
+        if (!v.is_array() || v.size() != 3) {
+            Error(at, "expected [x, y, z]");
+            return;
+        }
+        engine::Vector3 r;
+        for (int i = 0; i < 3; ++i) {
+            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) ||
+                std::abs(v[i].get<double>()) > 1e6) {
+                Error(fmt::format("{}[{}]", at, i), "not a usable number");
+                return;
+            }
+            r[i] = v[i].get<float>();
+            if (positive && r[i] <= 0) {
+                Error(fmt::format("{}[{}]", at, i), "must be above 0");
+                return;
+            }
+        }
+        out = r;
+    }
+
+    /// "#RRGGBB" or [r, g, b] with components 0 .. 1.
+    void Colour(const json& obj, const std::string& path, const char* key, engine::Color& out) {
+        if (!obj.contains(key)) return;
+        const std::string at = Join(path, key);
+        const json& v = obj[key];
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            unsigned rgb = 0;
+            if (s.size() == 7 && s[0] == '#' &&
+                s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+                rgb = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
+                out = {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f,
+                       (rgb & 255) / 255.0f, 1};
+                return;
+            }
+        } else if (v.is_array() && v.size() == 3) {
+            engine::Color c;
+            float* parts[] = {&c.r, &c.g, &c.b};
+            bool ok = true;
+            for (int i = 0; i < 3; ++i) {
+                ok = ok && v[i].is_number() && v[i].get<double>() >= 0 && v[i].get<double>() <= 1;
+                if (ok) *parts[i] = v[i].get<float>();
+            }
+            if (ok) {
+                out = c;
+                return;
+            }
+        }
+        Error(at, "expected \"#RRGGBB\" or [r, g, b] with parts 0 .. 1");
+    }
+
+    static std::string Join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
+    static std::string Index(const std::string& path, size_t i) {
+        return fmt::format("{}[{}]", path, i);
+    }
+
+private:
+    const std::string& source_;
+    std::vector<std::string>& errors_;
+    size_t start_ = errors_.size();
+};
+
+void ReadPiece(Reader& r, const json& v, const std::string& at, LevelRoadPiece& p) {
+    if (!r.Object(v, at, {"type", "length", "width", "rise", "turn", "rails"})) return;
+    const std::string typeAt = Reader::Join(at, "type");
+    if (!v.contains("type") || !v["type"].is_string()) {
+        r.Error(typeAt, "missing piece type (straight, ramp, curve or gap)");
+    } else {
+        const std::string t = v["type"].get<std::string>();
+        if (t == "straight")
+            p.type = LevelRoadPiece::Type::Straight;
+        else if (t == "ramp")
+            p.type = LevelRoadPiece::Type::Ramp;
+        else if (t == "curve")
+            p.type = LevelRoadPiece::Type::Curve;
+        else if (t == "gap")
+            p.type = LevelRoadPiece::Type::Gap;
+        else
+            r.Error(typeAt, fmt::format("unknown piece type '{}'", t));
+    }
+    r.Number(v, at, "length", p.length, true, 0.1f, 500);
+    r.Number(v, at, "width", p.width, false, 0.5f, 50);
+    r.Number(v, at, "rise", p.rise, false, -100, 100);
+    r.Number(v, at, "turn", p.turn, false, -180, 180);
+    r.Bool(v, at, "rails", p.rails);
+}
+
+void ReadBox(Reader& r, const json& v, const std::string& at, LevelBox& b) {
+    if (!r.Object(v, at, {"position", "size", "rotation", "colour"})) return;
+    r.Vec3(v, at, "position", b.position, true);
+    r.Vec3(v, at, "size", b.size, true, true);
+    r.Vec3(v, at, "rotation", b.rotation, false);
+    r.Colour(v, at, "colour", b.colour);
+}
+
+void ReadZone(Reader& r, const json& v, const std::string& at, LevelForceZone& z) {
+    if (!r.Object(v, at, {"position", "rotation", "radius", "intensity", "falloff", "mode"}))
+        return;
+    r.Vec3(v, at, "position", z.position, true);
+    r.Vec3(v, at, "rotation", z.rotation, false);
+    r.Number(v, at, "radius", z.radius, true, 0.01f, 100);
+    r.Number(v, at, "intensity", z.intensity, true, -1000, 1000);
+    r.Number(v, at, "falloff", z.falloff, false, 0, 10);
+    if (v.contains("mode")) {
+        const std::string m = v["mode"].is_string() ? v["mode"].get<std::string>() : "";
+        if (m == "directional")
+            z.mode = LevelForceZone::Mode::Directional;
+        else if (m == "radial")
+            z.mode = LevelForceZone::Mode::Radial;
+        else if (m == "vortex")
+            z.mode = LevelForceZone::Mode::Vortex;
+        else
+            r.Error(Reader::Join(at, "mode"), "expected directional, radial or vortex");
+    }
+}
+
+void ReadProp(Reader& r, const json& v, const std::string& at, LevelProp& p) {
+    if (!r.Object(v, at, {"shape", "size", "position", "rotation", "colour", "dynamic", "mass"}))
+        return;
+    const std::string s =
+        v.contains("shape") && v["shape"].is_string() ? v["shape"].get<std::string>() : "";
+    if (s == "box")
+        p.shape = LevelProp::Shape::Box;
+    else if (s == "cylinder")
+        p.shape = LevelProp::Shape::Cylinder;
+    else if (s == "sphere")
+        p.shape = LevelProp::Shape::Sphere;
+    else
+        r.Error(Reader::Join(at, "shape"), "expected box, cylinder or sphere");
+    r.Vec3(v, at, "size", p.size, true, true);
+    r.Vec3(v, at, "position", p.position, true);
+    r.Vec3(v, at, "rotation", p.rotation, false);
+    r.Colour(v, at, "colour", p.colour);
+    r.Bool(v, at, "dynamic", p.dynamic);
+    r.Number(v, at, "mass", p.mass, false, 0.01f, 1000);
+}
+
+void ReadHint(Reader& r, const json& v, const std::string& at, AutoplayHint& h) {
+    if (!r.Object(v, at, {"fromZ", "toZ", "drag"})) return;
+    r.Number(v, at, "fromZ", h.fromZ, true);
+    r.Number(v, at, "toZ", h.toZ, true);
+    r.Number(v, at, "drag", h.drag, true, -0.1f, 0.1f);
+    if (h.toZ < h.fromZ) r.Error(Reader::Join(at, "toZ"), "must not be below fromZ");
+}
+
+/// Reads the list at `key` into `out` with `read`; a missing key is an error only if `required`.
+template <class T, class F>
+void ReadList(Reader& r, const json& doc, const char* key, std::vector<T>& out, F read,
+              const char* missing = nullptr) {
+    if (!doc.contains(key)) {
+        if (missing) r.Error(key, missing);
+        return;
+    }
+    if (!doc[key].is_array()) {
+        r.Error(key, "expected a list");
+        return;
+    }
+    for (size_t i = 0; i < doc[key].size(); ++i) {
+        T item;
+        read(r, doc[key][i], Reader::Index(key, i), item);
+        out.push_back(item);
+    }
+}
+
+void ReadOptionalBox(Reader& r, const json& doc, const char* key, std::optional<LevelBox>& out) {
+    if (!doc.contains(key)) return;
+    LevelBox b;
+    ReadBox(r, doc[key], key, b);
+    out = b;
+}
+
+}  // namespace
+
+std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::string& source,
+                                          std::vector<std::string>* errors) {
+    std::vector<std::string> local;
+    std::vector<std::string>& errs = errors ? *errors : local;
+    Reader r(source, errs);
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        errs.push_back(fmt::format("{}: not valid JSON: {}", source, e.what()));
+        return std::nullopt;
+    }
+    if (!r.Object(
+            doc, "(top)",
+            {"name", "sky", "position", "rotation", "roadColour", "road", "walls", "collisionBoxes",
+             "goal", "hole", "drops", "passes", "helicopter", "forceZones", "props", "hints"}))
+        return std::nullopt;
+
+    LevelFile f;
+    f.source = source;
+    r.Integer(doc, "", "sky", f.sky, 0, 63);
+    r.Vec3(doc, "", "position", f.position, false);
+    r.Vec3(doc, "", "rotation", f.rotation, false);
+    r.Colour(doc, "", "roadColour", f.roadColour);
+    ReadList(r, doc, "road", f.road, ReadPiece,
+             "missing road mesh path ContainerRoad/Road Mesh Holder (a list of pieces)");
+    if (doc.contains("road") && doc["road"].is_array()) {
+        bool solid = false;
+        for (const auto& p : f.road)
+            solid = solid || p.type != LevelRoadPiece::Type::Gap;
+        if (!solid) r.Error("road", "needs at least one piece that is not a gap");
+    }
+    ReadList(r, doc, "walls", f.walls, ReadBox);
+    ReadList(r, doc, "collisionBoxes", f.collisionBoxes, ReadBox);
+    ReadOptionalBox(r, doc, "goal", f.goal);
+    ReadOptionalBox(r, doc, "hole", f.hole);
+    ReadList(r, doc, "drops", f.drops, ReadBox);
+    ReadList(r, doc, "passes", f.passes, ReadBox);
+    ReadOptionalBox(r, doc, "helicopter", f.helicopter);
+    ReadList(r, doc, "forceZones", f.forceZones, ReadZone,
+             "missing ExternalForce holder (a list of force zones; [] for none)");
+    ReadList(r, doc, "props", f.props, ReadProp);
+    ReadList(r, doc, "hints", f.hints, ReadHint);
+    if (!f.hole && !f.helicopter) r.Error("(top)", "needs an end: a hole or a helicopter");
+    if (r.Failed()) return std::nullopt;
+    return f;
+}
+
+std::optional<LevelFile> LevelFile::Load(const std::string& path,
+                                         std::vector<std::string>* errors) {
+    const std::string source = std::filesystem::path(path).filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (errors) errors->push_back(fmt::format("{}: cannot be opened", path));
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), source, errors);
+}
+
+}  // namespace game

@@ -1,0 +1,300 @@
+#include "game/level/LevelLoader.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/softbody/ForceZone.h"
+#include "engine/physics/softbody/SoftBodyCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/level/Level.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector3;
+
+std::shared_ptr<engine::Material> Lit(const Color& colour) {
+    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+    m->SetColor("_BaseColor", colour);
+    return m;
+}
+
+void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh, const Color& colour) {
+    auto* r = o.AddComponent<engine::MeshRenderer>();
+    r->SetMesh(std::move(mesh));
+    r->SetSharedMaterial(Lit(colour));
+}
+
+SceneObject* Place(SceneObject& parent, const std::string& name, const LevelBox& box) {
+    SceneObject* o = parent.CreateChild(name);
+    o->SetLocalPosition(box.position);
+    o->SetLocalEulerAngles(box.rotation);
+    return o;
+}
+
+engine::BoxCollider* Box(SceneObject& o, const Vector3& size, bool trigger) {
+    auto* c = o.AddComponent<engine::BoxCollider>();
+    c->SetSize(size);
+    c->SetTrigger(trigger);
+    return c;
+}
+
+// A solid the soft body collides with.
+void Solid(SceneObject& o, const Vector3& size) {
+    Box(o, size, false);
+    o.AddComponent<engine::SoftBodyCollider>()->thickness = Level::ROAD_COLLIDER_THICKNESS;
+}
+
+// All road pieces laid end to end as one mesh; gaps only move the next piece on.
+std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file) {
+    auto mesh = std::make_shared<engine::Mesh>("Road Mesh");
+    Vector3 position{0, 0, 0};
+    float yaw = 0;
+    for (const LevelRoadPiece& p : file.road) {
+        engine::RoadPiece piece;
+        piece.length = p.length;
+        piece.width = p.width;
+        piece.rise = p.type == LevelRoadPiece::Type::Ramp ? p.rise : 0;
+        piece.turnDegrees = p.type == LevelRoadPiece::Type::Curve ? p.turn : 0;
+        piece.kind = p.type == LevelRoadPiece::Type::Ramp    ? engine::RoadPiece::Kind::Ramp
+                     : p.type == LevelRoadPiece::Type::Curve ? engine::RoadPiece::Kind::Curve
+                                                             : engine::RoadPiece::Kind::Straight;
+        piece.railHeight = p.rails ? piece.railHeight : 0;
+        piece.vertexColors = true;
+        piece.surfaceColor = file.roadColour;
+        piece.sideColor = file.roadColour * 0.7f;
+        piece.sideColor.a = 1;
+        const engine::Quaternion heading = engine::QuaternionFromEuler({0, yaw, 0});
+        if (p.type != LevelRoadPiece::Type::Gap) {
+            const auto part = engine::MeshFactory::Road(piece);
+            const auto base = static_cast<uint32_t>(mesh->positions.size());
+            for (const Vector3& v : part->positions)
+                mesh->positions.push_back(position + heading * v);
+            for (const Vector3& n : part->normals)
+                mesh->normals.push_back(heading * n);
+            mesh->uvs.insert(mesh->uvs.end(), part->uvs.begin(), part->uvs.end());
+            mesh->colors.insert(mesh->colors.end(), part->colors.begin(), part->colors.end());
+            for (uint32_t i : part->indices)
+                mesh->indices.push_back(base + i);
+        }
+        Vector3 end;
+        float turn = 0;
+        engine::MeshFactory::RoadEnd(piece, end, turn);
+        position += heading * end;
+        yaw += turn;
+    }
+    // Keep the optional arrays only when every piece filled them.
+    if (mesh->uvs.size() != mesh->positions.size()) mesh->uvs.clear();
+    if (mesh->colors.size() != mesh->positions.size()) mesh->colors.clear();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+void BuildGoal(SceneObject& root, const LevelBox& goal) {
+    // The touch pad on the road, under a low arch that only shows where it is.
+    SceneObject* pad = Place(root, "Goal", goal);
+    Draw(*pad, engine::MeshFactory::Box(goal.size), goal.colour);
+    Solid(*pad, goal.size);
+    SceneObject* arch = pad->CreateChild("GoalArch");
+    const auto post = engine::MeshFactory::Cylinder(0.12f, 1.6f);
+    for (float side : {-0.5f, 0.5f}) {
+        SceneObject* p = arch->CreateChild("Post");
+        p->SetLocalPosition({side * goal.size.x, 0.8f, 0});
+        Draw(*p, post, Color::White());
+    }
+    SceneObject* bar = arch->CreateChild("Banner");
+    bar->SetLocalPosition({0, 1.6f, 0});
+    Draw(*bar, engine::MeshFactory::Box({goal.size.x + 0.3f, 0.35f, 0.12f}), goal.colour);
+}
+
+void BuildHole(SceneObject& root, const LevelBox& hole) {
+    SceneObject* holder = Place(root, "Hole", hole);
+    // The pit's floor: the body's particles touch it (the soft-body contacts decide the end).
+    Solid(*holder->CreateChild("HoleTrigger"), hole.size);
+    SceneObject* pit = holder->CreateChild("HoleMesh");
+    pit->SetLocalPosition({0, hole.size.y * 0.5f, 0});
+    Draw(*pit, engine::MeshFactory::Cylinder(std::min(hole.size.x, hole.size.z) * 0.5f, 0.04f),
+         {0.12f, 0.1f, 0.2f, 1});
+    SceneObject* arrow = holder->CreateChild("ArrowGuide");
+    arrow->SetLocalPosition({0, hole.size.y * 0.5f + 2.0f, 0});
+    arrow->SetLocalEulerAngles({90, 0, 0});  // emit along -Y: pointing into the hole
+    auto* ps = arrow->AddComponent<engine::ParticleSystem>();
+    ps->settings.rateOverTime = 6;
+    ps->settings.startLifetime = 1.2f;
+    ps->settings.startSpeed = 1.4f;
+    ps->settings.startSize = 0.35f;
+    ps->settings.startColor = {1.0f, 0.85f, 0.2f, 1};
+    ps->settings.endColor = {1, 1, 1, 0};
+    ps->settings.shapeRadius = 0.25f;
+    ps->settings.shapeAngle = 5;
+    ps->settings.maxParticles = 16;
+    ps->settings.additive = true;
+}
+
+void BuildHelicopter(SceneObject& root, const LevelBox& box) {
+    SceneObject* heli = Place(root, "Helicopter", box);
+    Box(*heli, box.size, true);
+    SceneObject* body = heli->CreateChild("HelicopterBody");
+    body->SetLocalPosition({0, box.size.y * 0.5f, 0});
+    Draw(*body, engine::MeshFactory::Box({1.4f, 1.0f, 2.2f}), box.colour);
+    SceneObject* tail = body->CreateChild("Tail");
+    tail->SetLocalPosition({0, 0.2f, -1.8f});
+    Draw(*tail, engine::MeshFactory::Box({0.3f, 0.3f, 1.6f}), box.colour);
+    SceneObject* rotor = body->CreateChild("Rotor");
+    rotor->SetLocalPosition({0, 0.65f, 0});
+    Draw(*rotor, engine::MeshFactory::Cylinder(1.8f, 0.05f), Color::White());
+}
+
+void BuildForceZones(SceneObject& root, const std::vector<LevelForceZone>& zones) {
+    SceneObject* holder = root.CreateChild(Level::EXTERNAL_FORCE);
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const LevelForceZone& z = zones[i];
+        SceneObject* o = holder->CreateChild(fmt::format("ForceZone{}", i));
+        o->SetLocalPosition(z.position);
+        o->SetLocalEulerAngles(z.rotation);
+        auto* zone = o->AddComponent<engine::ForceZone>();
+        zone->radius = z.radius;
+        zone->intensity = z.intensity;
+        zone->falloff = z.falloff;
+        zone->mode = z.mode == LevelForceZone::Mode::Radial   ? engine::ForceZoneMode::Radial
+                     : z.mode == LevelForceZone::Mode::Vortex ? engine::ForceZoneMode::Vortex
+                                                              : engine::ForceZoneMode::Directional;
+        o->SetActive(false);  // bound to the player's solver and activated at level start
+    }
+}
+
+void BuildProp(SceneObject& parent, size_t index, const LevelProp& p) {
+    SceneObject* o = parent.CreateChild(fmt::format("Prop{}", index));
+    o->SetLocalPosition(p.position);
+    o->SetLocalEulerAngles(p.rotation);
+    switch (p.shape) {
+        case LevelProp::Shape::Box:
+            Draw(*o, engine::MeshFactory::Box(p.size), p.colour);
+            Box(*o, p.size, false);
+            break;
+        case LevelProp::Shape::Cylinder:
+            Draw(*o, engine::MeshFactory::Cylinder(p.size.x * 0.5f, p.size.y), p.colour);
+            Box(*o, {p.size.x, p.size.y, p.size.x}, false);
+            break;
+        case LevelProp::Shape::Sphere: {
+            Draw(*o, engine::MeshFactory::Sphere(p.size.x * 0.5f), p.colour);
+            o->AddComponent<engine::SphereCollider>()->SetRadius(p.size.x * 0.5f);
+            break;
+        }
+    }
+    o->AddComponent<engine::SoftBodyCollider>()->thickness = Level::ROAD_COLLIDER_THICKNESS;
+    if (p.dynamic) o->AddComponent<engine::RigidBody>()->SetMass(p.mass);
+}
+
+void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road) {
+    SceneObject* holder = root.CreateChild("ContainerRoad")->CreateChild("Road Mesh Holder");
+    auto* renderer = holder->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(road);
+    renderer->SetSharedMaterial(Lit(Color::White()));  // the colours are in the vertices
+    holder->AddComponent<engine::MeshCollider>()->SetMesh(road);
+
+    SceneObject* walls = root.CreateChild("Walls");
+    for (size_t i = 0; i < file.walls.size(); ++i) {
+        SceneObject* w = Place(*walls, fmt::format("Wall{}", i), file.walls[i]);
+        Draw(*w, engine::MeshFactory::Box(file.walls[i].size), file.walls[i].colour);
+        Solid(*w, file.walls[i].size);
+    }
+    SceneObject* boxes = root.CreateChild("CollisionBoxes");
+    for (size_t i = 0; i < file.collisionBoxes.size(); ++i)
+        Solid(*Place(*boxes, fmt::format("CollisionBox{}", i), file.collisionBoxes[i]),
+              file.collisionBoxes[i].size);
+    if (file.goal) BuildGoal(root, *file.goal);
+    if (file.hole) BuildHole(root, *file.hole);
+    SceneObject* triggers = root.CreateChild("Triggers");
+    for (const LevelBox& d : file.drops)
+        Box(*Place(*triggers, "ColliderDrop", d), d.size, true);
+    for (const LevelBox& p : file.passes)
+        Box(*Place(*triggers, "ColliderPass", p), p.size, true);
+    if (file.helicopter) BuildHelicopter(root, *file.helicopter);
+    BuildForceZones(root, file.forceZones);
+    SceneObject* props = root.CreateChild("Props");
+    for (size_t i = 0; i < file.props.size(); ++i)
+        BuildProp(*props, i, file.props[i]);
+}
+
+// The number in a file name ("level12.json" -> 12); files without one sort last.
+long FileNumber(const std::filesystem::path& p) {
+    const std::string stem = p.stem().string();
+    const auto first = stem.find_first_of("0123456789");
+    if (first == std::string::npos) return std::numeric_limits<long>::max();
+    return std::stol(stem.substr(first, stem.find_first_not_of("0123456789", first) - first));
+}
+
+}  // namespace
+
+engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
+    auto road = RoadMesh(file);
+    return {"Background " + file.source,
+            [file, road](SceneObject& root) { Build(root, file, road); }};
+}
+
+std::vector<std::filesystem::path> LevelLoader::LevelFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            out.push_back(entry.path());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        const long na = FileNumber(a), nb = FileNumber(b);
+        return na != nb ? na < nb : a.filename() < b.filename();
+    });
+    return out;
+}
+
+std::vector<LevelFile> LevelLoader::LoadDirectory(const std::filesystem::path& dir,
+                                                  std::vector<std::string>* errors) {
+    std::vector<LevelFile> out;
+    const auto files = LevelFiles(dir);
+    if (files.empty() && errors)
+        errors->push_back(fmt::format("{}: no level files (*.json) found", dir.string()));
+    for (const auto& path : files)
+        if (auto file = LevelFile::Load(path.string(), errors)) out.push_back(std::move(*file));
+    return out;
+}
+
+std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::filesystem::path& dir,
+                                             std::vector<std::string>* errors) {
+    std::vector<Level*> levels;
+    for (const LevelFile& file : LoadDirectory(dir, errors)) {
+        SceneObject* o = parent.CreateChild(fmt::format("Level{}", levels.size() + 1));
+        auto* level = o->AddComponent<Level>();
+        level->SetBackgroundData({BuildTemplate(file), file.position, file.rotation, 1});
+        level->SetHints(file.hints);
+        level->SetSkyIndex(file.sky);
+        o->SetActive(false);
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+std::optional<std::filesystem::path> LevelLoader::FindLevelsDir(
+    const std::vector<std::filesystem::path>& starts) {
+    std::error_code ec;
+    for (const auto& start : starts) {
+        for (auto p = std::filesystem::absolute(start, ec); !p.empty(); p = p.parent_path()) {
+            const auto candidate = p / "content" / "levels";
+            if (std::filesystem::is_directory(candidate, ec)) return candidate;
+            if (p == p.parent_path()) break;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#include "game/level/PlayerControlManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/softbody/BlinkHighlighter.h"
+#include "engine/physics/softbody/SoftBodyCollider.h"
+#include "engine/physics/softbody/SoftBodySolver.h"
+#include "engine/platform/Application.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
+#include "game/app/Model.h"
+#include "game/app/UpdatableObjectManager.h"
+#include "game/flow/EventManager.h"
+#include "game/flow/Game.h"
+#include "game/flow/InputManager.h"
+#include "game/level/Player.h"
+#include "game/props/BulletCellFactory.h"
+#include "game/props/Obstacle.h"
+#include "game/ui/CameraManager.h"
+#include "game/ui/ParticleManager.h"
+
+namespace game {
+
+void PlayerControlManager::Initialize() {
+    _inputActionStatus = InputAction::None;
+    _targetPosition = {0, 0, 0};
+    _mouseHit3DPoint = {0, 0, 0};
+    if (engine::SoftBodySolver* solver = _solver.Get()) {
+        solver->gravity = {0, -9.81f, 0};
+        solver->UpdateParameters();
+    } else {
+        engine::LogWarning("PlayerControlManager.Initialize: no solver set; gravity not applied");
+    }
+    _isGoalIn = false;
+}
+
+void PlayerControlManager::StartProcess() {
+    if (_referenceCount > 0) return;
+    _referenceCount = 1;
+    _downId = InputManager::OnDown.Add([this] { OnDown(); });
+    _dragId = InputManager::OnDrag.Add([this](engine::Vector2 p) { OnDrag(p); });
+    _upId = InputManager::OnUp.Add([this] { OnUp(); });
+    App().Manager().UpdatableObject().Add(this);
+    Player& player = App().Manager().Player();
+    player.SetSpeed(player.DefaultSpeed());
+    if (engine::SoftBodySolver* solver = _solver.Get()) {
+        _collisionId = solver->OnCollision.Add(
+            [this](engine::SoftBodySolver& s, std::span<const engine::SoftBodyContact> e) {
+                OnCollision(s, e);
+            });
+        _subscribedSolver = solver;
+    }
+}
+
+void PlayerControlManager::StopProcess() {
+    if (_referenceCount == 0) return;
+    _referenceCount = 0;
+    InputManager::OnDown.Remove(_downId);
+    InputManager::OnDrag.Remove(_dragId);
+    InputManager::OnUp.Remove(_upId);
+    App().Manager().UpdatableObject().Remove(this);
+    App().Manager().Player().SetSpeed(0);
+    if (engine::SoftBodySolver* solver = _subscribedSolver.Get())
+        solver->OnCollision.Remove(_collisionId);
+    _subscribedSolver = nullptr;
+    _downId = _dragId = _upId = _collisionId = 0;
+    _mousePoint = {0, 0, 0};
+    _isDropping = false;
+}
+
+void PlayerControlManager::OnDown() {
+    _inputActionStatus = InputAction::Down;
+    const engine::Vector2 pointer = App().Platform().Pointer().ViewportPosition();
+    _startMousePosition = pointer - engine::Vector2{_mousePoint.x, _mousePoint.y};
+}
+
+void PlayerControlManager::OnDrag(engine::Vector2 mouseViewPos) {
+    _inputActionStatus = InputAction::Drag;
+    _mouseDiff.x = mouseViewPos.x - _startMousePosition.x;
+    _mouseDiff.y = std::clamp(mouseViewPos.y - _startMousePosition.y, -DRAG_LIMIT, DRAG_LIMIT);
+    _mouseDiff.z = 0;
+    App().Manager().Player().UpdateSize(_mouseDiff.y);
+    _mousePoint = _mouseDiff;
+}
+
+void PlayerControlManager::OnUp() {
+    _inputActionStatus = InputAction::Up;
+}
+
+void PlayerControlManager::OnUpdate(float /*deltaTime*/) {
+    if (_isDropping) return;
+    App().Manager().Player().Move({0, 0, 1});  // the world forward axis
+}
+
+void PlayerControlManager::OnCollision(engine::SoftBodySolver& sender,
+                                       std::span<const engine::SoftBodyContact> e) {
+    for (const engine::SoftBodyContact& contact : e) {
+        if (contact.distance >= TOUCH_DISTANCE) continue;
+        engine::SoftBodyCollider* touched = sender.ColliderAt(contact.colliderIndex);
+        engine::Collider* collider = touched ? touched->GetCollider() : nullptr;
+        if (!collider) continue;
+        if (auto* blink = collider->GetComponent<engine::BlinkHighlighter>()) blink->Blink();
+        engine::SceneObject& object = collider->Owner();
+        if (object.Name() == "Goal") App().Manager().UpdatableObject().Remove(this);
+        if (object.Name() == "HoleTrigger") {
+            if (!_isGoalIn) {
+                engine::SceneObject* parent = object.Parent();
+                engine::SceneObject* guide = parent ? parent->Find("ArrowGuide") : nullptr;
+                if (auto* effect = guide ? guide->GetComponent<engine::ParticleSystem>() : nullptr)
+                    effect->Stop(true);
+                _isGoalIn = true;  // before the event: the end may run handlers of its own
+                App().Manager().Event().OnGameModeEndSuccess();
+            }
+            _isGoalIn = true;
+        }
+    }
+}
+
+void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider& /*sender*/) {
+    if (App().Model().Game().IsEnd()) return;
+    engine::SceneObject& object = other.Owner();
+    if (object.Name() == "ColliderDrop") {
+        _isGoalIn = true;
+        App().Manager().Camera().ChangeToDropMode();
+        App().Manager().Player().Die();
+    }
+    if (object.Name() == "ColliderPass") {
+        if (auto* obstacle = object.GetComponentInParent<Obstacle>()) obstacle->Hit();
+    }
+    if (object.Name() == "Helicopter") {
+        engine::Log("Game Pass !!! {}", object.Name());
+        App().Manager().Player().Ride();
+        App().Manager().BulletCellFactory().RemoveAll();
+        App().Manager().Event().OnGameModeEndReady();
+        StartRoutine(RideChain());
+    }
+}
+
+engine::Routine PlayerControlManager::RideChain() {
+    co_await engine::WaitForSeconds{RIDE_FIRST_WAIT};
+    co_await engine::WaitForSeconds{RIDE_SECOND_WAIT};
+    App().Manager().Particle().RemoveTrail();
+    App().Manager().Event().OnGameModeEndSuccess();
+    co_await engine::WaitForSeconds{RIDE_TAIL_WAIT};
+}
+
+void PlayerControlManager::OnHitExit(engine::Collider& other, engine::Collider& /*sender*/) {
+    engine::SceneObject& object = other.Owner();
+    if (object.Name() != "ColliderPass") return;
+    if (auto* obstacle = object.GetComponentInParent<Obstacle>()) obstacle->Explode();
+}
+
+}  // namespace game

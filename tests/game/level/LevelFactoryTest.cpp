@@ -1,0 +1,64 @@
+#include "game/level/LevelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/game/level/LevelTestScene.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+using testsupport::LevelTestScene;
+
+class LevelFactoryTest : public testsupport::GameFixture {
+protected:
+    LevelTestScene s;
+    void Build(const std::vector<std::string>& names) {
+        Load([&](engine::Application& a) { s = LevelTestScene::Build(a, names); });
+    }
+    int ActiveCount() const {
+        int n = 0;
+        for (auto* level : s.levels)
+            n += level->Owner().ActiveSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(LevelFactoryTest, LevelNumberChoosesLevelCyclicallyAndActivatesOnlyIt) {
+    // List order is not name order: the choice goes by name.
+    Build({"Level3", "Level1", "Level5", "Level2", "Level4"});
+    const struct {
+        int number;
+        const char* name;
+    } cases[] = {{1, "Level1"}, {5, "Level5"}, {6, "Level1"}, {10, "Level5"}, {12, "Level2"}};
+    for (const auto& c : cases) {
+        s.game->SetCurrentLevel(c.number);
+        game::Level* level = s.factory->Generate();
+        ASSERT_NE(level, nullptr) << c.number;
+        EXPECT_EQ(level->Owner().Name(), c.name) << c.number;
+        EXPECT_EQ(s.factory->Current(), level);
+        EXPECT_TRUE(level->Owner().ActiveSelf());
+        EXPECT_EQ(ActiveCount(), 1) << c.number;
+    }
+}
+
+TEST_F(LevelFactoryTest, MissingLevelNameIsLoggedAndLeavesNoLevelActive) {
+    Build({"Level1", "Level3"});
+    s.game->SetCurrentLevel(2);
+    engine::LogCapture log;
+    EXPECT_EQ(s.factory->Generate(), nullptr);
+    EXPECT_EQ(s.factory->Current(), nullptr);
+    EXPECT_EQ(ActiveCount(), 0);
+    EXPECT_TRUE(log.Contains("no level object named Level2"));
+}
+
+TEST_F(LevelFactoryTest, RemoveDeactivatesCurrent) {
+    Build({"Level1", "Level2"});
+    s.game->SetCurrentLevel(2);
+    game::Level* level = s.factory->Generate();
+    s.factory->Remove();
+    EXPECT_FALSE(level->Owner().ActiveSelf());
+    EXPECT_EQ(ActiveCount(), 0);
+}
+
+}  // namespace
