@@ -1,5 +1,6 @@
 // Runs the blobroad executable headless, as a person or CI would, and reads its trace.
 #include <gtest/gtest.h>
+#include "engine/platform/PreferenceStore.h"
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -128,6 +129,60 @@ TEST_F(BlobroadCommandLineTest, APointerScriptTapInHomeStartsAPlayAndTheRecordIs
     }
     EXPECT_EQ(modes, (std::vector<std::string>{"Title", "Home", "Play"}));
     EXPECT_TRUE(recordWritten);
+}
+
+// The stored user record of the run's data folder.
+nlohmann::json StoredRecord(const fs::path& dataDir) {
+    engine::PreferenceStore store;
+    store.Open(engine::PreferenceStore::PathIn(dataDir.string()));
+    return nlohmann::json::parse(store.GetString("com.blobroad.game.user", "{}"));
+}
+
+TEST_F(BlobroadCommandLineTest, TheBuiltInPlayerWinsTheThreeShippedLevelsInOrder) {
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run("--headless --autoplay --plays 3 --trace '" + trace.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> results, started;
+    int finishedWon = 0;
+    for (const auto& line : ReadTrace(trace)) {
+        if (line["ev"] == "mode" && (line["to"] == "EndSuccess" || line["to"] == "EndFail"))
+            results.push_back(line["to"]);
+        if (line["ev"] == "sdk" && line["name"] == "GameStarted") started.push_back(line["level"]);
+        if (line["ev"] == "sdk" && line["name"] == "GameFinished" && line["success"] == true)
+            ++finishedWon;
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{"EndSuccess", "EndSuccess", "EndSuccess"}));
+    EXPECT_EQ(started, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(finishedWon, 3);
+    EXPECT_EQ(StoredRecord(dir / "data")["topLevel"], 4);
+}
+
+TEST_F(BlobroadCommandLineTest, AFullDeflationAcrossLevelTwosHazardFailsAndLevelTwoComesAgain) {
+    {
+        engine::PreferenceStore store;
+        fs::create_directories(dir / "data");
+        store.Open(engine::PreferenceStore::PathIn((dir / "data").string()));
+        store.SetString("com.blobroad.game.user", R"({"topLevel": 2, "clearLevel": 1})");
+    }
+    // Tap to start, then press again and drag down for good: the body stays flat.
+    const fs::path script = Write("deflate.txt", "3.0 down 0.5 0.5\n3.05 up\n3.3 down 0.5 0.5\n3.4 move 0.5 0.3\n");
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run("--headless --seconds 45 --input '" + script.string() + "' --trace '" +
+                         trace.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> modes;
+    bool failedLevelTwo = false;
+    for (const auto& line : ReadTrace(trace)) {
+        if (line["ev"] == "mode") modes.push_back(line["to"]);
+        if (line["ev"] == "log" && line["msg"] == "LevelFailed : 2") failedLevelTwo = true;
+    }
+    EXPECT_EQ(modes, (std::vector<std::string>{"Title", "Home", "Play", "EndFail"}));
+    EXPECT_TRUE(failedLevelTwo);
+    EXPECT_EQ(StoredRecord(dir / "data")["topLevel"], 2);
+
+    const fs::path tap = Write("tap.txt", "3.0 down 0.5 0.5\n3.05 up\n");
+    const Result again = Run("--headless --seconds 4 --input '" + tap.string() + "' --trace -");
+    EXPECT_NE(again.output.find(R"("name":"GameStarted","level":"2")"), std::string::npos) << again.output;
 }
 
 TEST_F(BlobroadCommandLineTest, PlaysNeedsAutoplay) {
