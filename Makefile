@@ -33,8 +33,13 @@ test: build
 bench: build
 	@$(BUILD_DIR)/blobroad_bench
 
+# Mesa's GL driver leaves allocations behind after it is unloaded, which LeakSanitizer reports
+# from an unknown module; the GL tests run with leak detection off, everything else with it on.
+GL_TESTS := RendererTest|CameraFramingRenderTest
 asan:
-	@$(MAKE) test PRESET=asan
+	@$(MAKE) build PRESET=asan
+	@cd build/asan && ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
+	@cd build/asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
 format:
 	@find apps engine game tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
