@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/FrameTimer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
@@ -143,20 +144,11 @@ void BM_FrameLevelScene(benchmark::State& state) {
     for (int i = 0; i < 180; ++i)
         engine.Step(1.0 / 60);  // warm up: uploads, pools, particles
 
-    std::vector<double> ms;
-    ms.reserve(100000);
+    bench::FrameTimer timer(100000);
     const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.Step(1.0 / 60);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
-    }
+    for (auto _ : state) timer.Time([&] { engine.Step(1.0 / 60); });
     bench::ReportAllocations(state, before);
-    std::sort(ms.begin(), ms.end());
-    state.counters["ms_median"] = ms[ms.size() / 2];
-    state.counters["ms_p99"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    timer.Report(state);
     state.counters["draw_calls"] = renderer.LastStats().drawCalls;
     state.counters["render_cpu_ms"] = renderer.LastStats().cpuMilliseconds;
 }

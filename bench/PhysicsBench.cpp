@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/FrameTimer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -54,20 +55,11 @@ void BM_PhysicsStep40BoxesOnMeshRoad(benchmark::State& state) {
     BuildScene(engine.GetScene());
     for (int i = 0; i < 200; ++i)  // land, and let Bullet's arrays reach their high marks
         world.Step(0.02f);
-    std::vector<double> ms;
-    ms.reserve(4096);
+    bench::FrameTimer timer(4096);
     const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        world.Step(0.02f);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
-    }
+    for (auto _ : state) timer.Time([&] { world.Step(0.02f); });
     bench::ReportAllocations(state, before);
-    std::sort(ms.begin(), ms.end());
-    state.counters["ms_median"] = ms[ms.size() / 2];
-    state.counters["ms_p99"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    timer.Report(state);
 }
 BENCHMARK(BM_PhysicsStep40BoxesOnMeshRoad)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/FrameTimer.h"
 #include "engine/platform/Application.h"
 #include "game/scene/GameScene.h"
 
@@ -32,18 +33,11 @@ void BM_HeadlessPlayFrame(benchmark::State& state) {
     app.Load([&](engine::Application& a) { game::BuildGameScene(a, scene); });
     for (int i = 0; i < 60 * 4; ++i) app.StepFrame();  // title, home, and into the first play
 
-    std::vector<double> ms;
-    ms.reserve(1 << 20);
+    bench::FrameTimer timer(1 << 20);
     const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        app.StepFrame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (auto _ : state) timer.Time([&] { app.StepFrame(); });
     bench::ReportAllocations(state, before);
-    std::sort(ms.begin(), ms.end());
-    state.counters["ms_median"] = ms[ms.size() / 2];
-    state.counters["ms_p99"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    timer.Report(state);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/FrameTimer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -46,20 +47,11 @@ void BM_SoftBodyStep(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         step();  // settle
 
-    std::vector<double> ms;
-    ms.reserve(100000);
+    bench::FrameTimer timer(100000);
     const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        step();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
-    }
+    for (auto _ : state) timer.Time([&] { step(); });
     bench::ReportAllocations(state, before);
-    std::sort(ms.begin(), ms.end());
-    state.counters["ms_median"] = ms[ms.size() / 2];
-    state.counters["ms_p99"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    timer.Report(state);
 }
 BENCHMARK(BM_SoftBodyStep)->Unit(benchmark::kMillisecond)->Iterations(1500);
 

@@ -2,6 +2,8 @@
 // with a broken file.
 #include <gtest/gtest.h>
 
+#include "tests/support/RunCommand.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
@@ -15,24 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-Result CheckLevels(const std::string& args) {
-    const std::string cmd = std::string(BLOBROAD_EXE) + " --check-levels " + args + " 2>&1";
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+testsupport::CommandResult CheckLevels(const std::string& args) {
+    return testsupport::RunCommand(std::string(BLOBROAD_EXE) + " --check-levels " + args + " 2>&1");
 }
 
 TEST(BlobroadCheckLevelsTest, ShippedLevelsAreAllOk) {
-    const Result r =
+    const auto r =
         CheckLevels("--levels-dir '" + std::string(BLOBROAD_SOURCE_DIR) + "/content/levels'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     for (const char* line : {"level1.json: OK", "level2.json: OK", "level3.json: OK", "0 broken"})
@@ -48,7 +38,7 @@ TEST(BlobroadCheckLevelsTest, ABrokenFileIsReportedWithItsPathAndFailsTheRun) {
     std::ofstream(dir / "level2.json")
         << R"({"road": [{"type": "loop", "length": 4}], "hole": {"position": [0,0,0],
               "size": [1,1,1]}, "forceZones": []})";
-    const Result r = CheckLevels("--levels-dir '" + dir.string() + "'");
+    const auto r = CheckLevels("--levels-dir '" + dir.string() + "'");
     fs::remove_all(dir);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("level1.json: OK"), std::string::npos) << r.output;

@@ -1,6 +1,7 @@
 // Runs the blobroad executable headless, as a person or CI would, and reads its trace.
 #include <gtest/gtest.h>
 #include "engine/platform/PreferenceStore.h"
+#include "tests/support/RunCommand.h"
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -15,10 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
+using Result = testsupport::CommandResult;  // standard output and error together
 
 class BlobroadCommandLineTest : public ::testing::Test {
 protected:
@@ -30,15 +28,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     Result Run(const std::string& args) {
-        const std::string cmd = std::string(BLOBROAD_EXE) + " --data-dir '" +
-                                (dir / "data").string() + "' " + args + " 2>&1";
-        std::FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf;
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-            out.append(buf.data(), n);
-        const int status = ::pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        return testsupport::RunCommand(std::string(BLOBROAD_EXE) + " --data-dir '" +
+                                       (dir / "data").string() + "' " + args + " 2>&1");
     }
 
     std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
