@@ -69,6 +69,22 @@ void OrderIndependent(std::vector<uint32_t>& pairs, std::vector<float>& rest, si
     rest.swap(sortedRest);
 }
 
+// Per block of 4 consecutive constraints: 1 when its 8 particles are all distinct, so the
+// solver may run the block's constraints side by side (SIMD) with the same result.
+std::vector<uint8_t> FreeBlocks(const std::vector<uint32_t>& pairs) {
+    const size_t blocks = pairs.size() / 8;
+    std::vector<uint8_t> free(blocks, 0);
+    for (size_t b = 0; b < blocks; ++b) {
+        const uint32_t* q = &pairs[8 * b];
+        bool distinct = true;
+        for (int u = 0; u < 8 && distinct; ++u)
+            for (int t = u + 1; t < 8; ++t)
+                distinct = distinct && q[u] != q[t];
+        free[b] = distinct ? 1 : 0;
+    }
+    return free;
+}
+
 }  // namespace
 
 ClothActor::ClothActor() : state_(std::make_unique<ClothState>()) {}
@@ -202,6 +218,8 @@ void ClothActor::Build() {
     }
     OrderIndependent(s.edges, s.edgeRest, n);
     OrderIndependent(s.bends, s.bendRest, n);
+    s.edgeFree = FreeBlocks(s.edges);
+    s.bendFree = FreeBlocks(s.bends);
     float meanEdge = 0;
     for (float l : s.edgeRest)
         meanEdge += l;

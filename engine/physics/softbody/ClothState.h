@@ -51,6 +51,8 @@ struct ClothState {
     // Constraints: index pairs with rest lengths (at pressure 3), triangles for the volume.
     std::vector<uint32_t> edges, bends, triangles;
     std::vector<float> edgeRest, bendRest;
+    // Per block of 4 consecutive constraints: 1 when the block shares no particle.
+    std::vector<uint8_t> edgeFree, bendFree;
     std::vector<Vector3> gradient;         // volume gradient scratch
     float restVolume = 0;                  // m³ at pressure 3
     std::vector<Vector3> restShape;        // rest positions about the rest centre, m

@@ -58,38 +58,115 @@ inline float InvSqrt(float x) {
 #endif
 }
 
+// One distance constraint k (XPBD); `den` from the shared inverse mass when both match it.
+inline void SolveDistance(Vector3* __restrict x, const float* __restrict w, uint32_t i, uint32_t j,
+                          float restLength, float w0, float invLong, float invShort, float alpha,
+                          float alphaShort) {
+    const float wi = w[i], wj = w[j];
+    const Vector3 d = x[j] - x[i];
+    const float len2 = glm::dot(d, d);
+    if (len2 < 1e-18f) return;
+    const float inv = InvSqrt(len2);
+    const float c = len2 * inv - restLength;
+    float den;
+    if (wi == w0 && wj == w0) {
+        den = c < 0 ? invShort : invLong;
+    } else {
+        const float wsum = wi + wj;
+        if (wsum == 0) return;
+        den = 1 / (wsum + (c < 0 ? alphaShort : alpha));
+    }
+    const Vector3 corr = d * (c * inv * den);
+    x[i] += corr * wi;
+    x[j] -= corr * wj;
+}
+
 // Distance constraints; `alphaShort` applies to a pair closer than its rest length (a slack skin
 // gives way in compression instead of buckling into folds). All particles of a cloth share one
-// inverse mass (or 0 when pinned), so the two XPBD denominators are computed once.
+// inverse mass (or 0 when pinned), so the two XPBD denominators are computed once. Blocks of 4
+// constraints that share no particle (`free`) run side by side with the same arithmetic.
 void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
-                    const std::vector<float>& rest, float scale, float alpha, float alphaShort) {
-    Vector3* x = s.x.data();
-    const float* w = s.w.data();
-    const uint32_t* ij = pairs.data();
-    const float* r = rest.data();
+                    const std::vector<float>& rest, const std::vector<uint8_t>& free, float scale,
+                    float alpha, float alphaShort) {
+    Vector3* __restrict x = s.x.data();
+    const float* __restrict w = s.w.data();
+    const uint32_t* __restrict ij = pairs.data();
+    const float* __restrict r = rest.data();
     const float w0 = s.particleMass > 0 ? 1 / s.particleMass : 0;
     const float invLong = 1 / (2 * w0 + alpha), invShort = 1 / (2 * w0 + alphaShort);
     const size_t count = rest.size();
-    for (size_t k = 0; k < count; ++k) {
-        const uint32_t i = ij[2 * k], j = ij[2 * k + 1];
-        const float wi = w[i], wj = w[j];
-        const Vector3 d = x[j] - x[i];
-        const float len2 = glm::dot(d, d);
-        if (len2 < 1e-18f) continue;
-        const float inv = InvSqrt(len2);
-        const float c = len2 * inv - r[k] * scale;
-        float den;
-        if (wi == w0 && wj == w0) {
-            den = c < 0 ? invShort : invLong;
-        } else {
-            const float wsum = wi + wj;
-            if (wsum == 0) continue;
-            den = 1 / (wsum + (c < 0 ? alphaShort : alpha));
+    size_t k = 0;
+#if defined(__SSE__)
+    const size_t blocks = std::min(free.size(), count / 4);
+    const __m128 vW0 = _mm_set1_ps(w0), vLong = _mm_set1_ps(invLong),
+                 vShort = _mm_set1_ps(invShort), vAlpha = _mm_set1_ps(alpha),
+                 vAlphaShort = _mm_set1_ps(alphaShort), vScale = _mm_set1_ps(scale),
+                 vHalf = _mm_set1_ps(0.5f), vThreeHalves = _mm_set1_ps(1.5f),
+                 vTiny = _mm_set1_ps(1e-18f), vZero = _mm_setzero_ps(), vOne = _mm_set1_ps(1);
+    for (size_t b = 0; b < blocks; ++b, k += 4) {
+        const uint32_t* q = ij + 2 * k;
+        if (!free[b]) {
+            for (size_t u = 0; u < 4; ++u)
+                SolveDistance(x, w, q[2 * u], q[2 * u + 1], r[k + u] * scale, w0, invLong, invShort,
+                              alpha, alphaShort);
+            continue;
         }
-        const Vector3 corr = d * (c * inv * den);
-        x[i] += corr * wi;
-        x[j] -= corr * wj;
+        const Vector3 &a0 = x[q[0]], &a1 = x[q[2]], &a2 = x[q[4]], &a3 = x[q[6]];
+        const Vector3 &b0 = x[q[1]], &b1 = x[q[3]], &b2 = x[q[5]], &b3 = x[q[7]];
+        const __m128 ax = _mm_setr_ps(a0.x, a1.x, a2.x, a3.x),
+                     ay = _mm_setr_ps(a0.y, a1.y, a2.y, a3.y),
+                     az = _mm_setr_ps(a0.z, a1.z, a2.z, a3.z);
+        const __m128 bx = _mm_setr_ps(b0.x, b1.x, b2.x, b3.x),
+                     by = _mm_setr_ps(b0.y, b1.y, b2.y, b3.y),
+                     bz = _mm_setr_ps(b0.z, b1.z, b2.z, b3.z);
+        const __m128 dx = _mm_sub_ps(bx, ax), dy = _mm_sub_ps(by, ay), dz = _mm_sub_ps(bz, az);
+        const __m128 wi = _mm_setr_ps(w[q[0]], w[q[2]], w[q[4]], w[q[6]]),
+                     wj = _mm_setr_ps(w[q[1]], w[q[3]], w[q[5]], w[q[7]]);
+        const __m128 len2 =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        const __m128 y = _mm_rsqrt_ps(len2);
+        const __m128 inv = _mm_mul_ps(
+            y, _mm_sub_ps(vThreeHalves, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(vHalf, len2), y), y)));
+        const __m128 c = _mm_sub_ps(_mm_mul_ps(len2, inv), _mm_mul_ps(_mm_loadu_ps(r + k), vScale));
+        const __m128 shorter = _mm_cmplt_ps(c, vZero);
+        const __m128 uniform = _mm_and_ps(_mm_cmpeq_ps(wi, vW0), _mm_cmpeq_ps(wj, vW0));
+        const __m128 wsum = _mm_add_ps(wi, wj);
+        __m128 den;
+        if (_mm_movemask_ps(uniform) == 0xF) {
+            den = _mm_or_ps(_mm_and_ps(shorter, vShort), _mm_andnot_ps(shorter, vLong));
+        } else {
+            const __m128 a =
+                _mm_or_ps(_mm_and_ps(shorter, vAlphaShort), _mm_andnot_ps(shorter, vAlpha));
+            const __m128 general = _mm_div_ps(vOne, _mm_add_ps(wsum, a));
+            const __m128 fast =
+                _mm_or_ps(_mm_and_ps(shorter, vShort), _mm_andnot_ps(shorter, vLong));
+            den = _mm_or_ps(_mm_and_ps(uniform, fast), _mm_andnot_ps(uniform, general));
+            // Both pinned: no correction.
+            den = _mm_andnot_ps(_mm_andnot_ps(uniform, _mm_cmpeq_ps(wsum, vZero)), den);
+        }
+        // Degenerate pairs get no correction.
+        const __m128 scaleCorr =
+            _mm_andnot_ps(_mm_cmplt_ps(len2, vTiny), _mm_mul_ps(_mm_mul_ps(c, inv), den));
+        const __m128 cx = _mm_mul_ps(dx, scaleCorr), cy = _mm_mul_ps(dy, scaleCorr),
+                     cz = _mm_mul_ps(dz, scaleCorr);
+        alignas(16) float ox[4], oy[4], oz[4], px[4], py[4], pz[4];
+        _mm_store_ps(ox, _mm_add_ps(ax, _mm_mul_ps(cx, wi)));
+        _mm_store_ps(oy, _mm_add_ps(ay, _mm_mul_ps(cy, wi)));
+        _mm_store_ps(oz, _mm_add_ps(az, _mm_mul_ps(cz, wi)));
+        _mm_store_ps(px, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)));
+        _mm_store_ps(py, _mm_sub_ps(by, _mm_mul_ps(cy, wj)));
+        _mm_store_ps(pz, _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
+        for (int u = 0; u < 4; ++u) {
+            x[q[2 * u]] = Vector3(ox[u], oy[u], oz[u]);
+            x[q[2 * u + 1]] = Vector3(px[u], py[u], pz[u]);
+        }
     }
+#else
+    (void)free;
+#endif
+    for (; k < count; ++k)
+        SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
+                      alphaShort);
 }
 
 // The one volume constraint (XPBD, gradient = the area-weighted vertex normals, so the
@@ -98,23 +175,26 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
 // point near the body (the volume of a closed mesh does not depend on it; precision does).
 void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     const size_t n = s.x.size();
-    Vector3* g = s.gradient.data();
-    std::fill(s.gradient.begin(), s.gradient.end(), Vector3(0));
+    Vector3* __restrict x = s.x.data();
+    Vector3* __restrict prev = s.prev.data();
+    Vector3* __restrict g = s.gradient.data();
+    const float* __restrict w = s.w.data();
+    std::fill(g, g + n, Vector3(0));
     float volume6 = 0;
-    const uint32_t* t = s.triangles.data();
+    const uint32_t* __restrict t = s.triangles.data();
     const size_t end = s.triangles.size();
     for (size_t k = 0; k + 2 < end; k += 3) {
-        const Vector3 a = s.x[t[k]] - origin, b = s.x[t[k + 1]] - origin,
-                      c = s.x[t[k + 2]] - origin;
+        const uint32_t ia = t[k], ib = t[k + 1], ic = t[k + 2];
+        const Vector3 a = x[ia] - origin, b = x[ib] - origin, c = x[ic] - origin;
         const Vector3 bc = glm::cross(b, c);
         volume6 += glm::dot(a, bc);
-        g[t[k]] += bc;
-        g[t[k + 1]] += glm::cross(c, a);
-        g[t[k + 2]] += glm::cross(a, b);
+        g[ia] += bc;
+        g[ib] += glm::cross(c, a);
+        g[ic] += glm::cross(a, b);
     }
     float denom6 = 0;  // Σ w |6∇V|²
     for (size_t i = 0; i < n; ++i)
-        denom6 += s.w[i] * glm::dot(g[i], g[i]);
+        denom6 += w[i] * glm::dot(g[i], g[i]);
     // With ∇V = g/6: Δx = -C w ∇V / (Σ w|∇V|² + α) = -6 C w g / (denom6 + 36 α).
     const float denom = denom6 + 36 * p.alphaVolume;
     if (denom < 1e-12f) return;
@@ -126,9 +206,9 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     // flat body fills up again.
     const float still = 1 - kVolumeVelocity;
     for (size_t i = 0; i < n; ++i) {
-        const Vector3 d = g[i] * (lambda * s.w[i]);
-        s.x[i] += d;
-        s.prev[i] += d * still;
+        const Vector3 d = g[i] * (lambda * w[i]);
+        x[i] += d;
+        prev[i] += d * still;
     }
 }
 
@@ -193,13 +273,35 @@ void DampDeformation(ClothState& s, float keep) {
     }
 }
 
+// Positions predicted from velocities under gravity (`uniform`) and the zones' pushes.
+void Predict(ClothState& s, const Vector3& uniform, float h) {
+    const size_t n = s.x.size();
+    Vector3* __restrict x = s.x.data();
+    Vector3* __restrict prev = s.prev.data();
+    Vector3* __restrict v = s.v.data();
+    const Vector3* __restrict accel = s.accel.data();
+    const float* __restrict w = s.w.data();
+    for (size_t i = 0; i < n; ++i) {
+        prev[i] = x[i];
+        if (w[i] == 0) continue;
+        v[i] += (uniform + accel[i]) * h;
+        x[i] += v[i] * h;
+    }
+}
+
 // Velocities from positions, then friction, bounce and stickiness at touches, then damping.
 void UpdateVelocities(ClothState& s, const StepParams& p) {
     const float inv = 1 / p.h;
-    for (size_t i = 0; i < s.x.size(); ++i) {
-        if (s.w[i] == 0) continue;
-        Vector3 v = (s.x[i] - s.prev[i]) * inv;
-        if (s.touching[i]) {
+    const size_t n = s.x.size();
+    const Vector3* __restrict x = s.x.data();
+    const Vector3* __restrict prev = s.prev.data();
+    Vector3* __restrict vel = s.v.data();
+    const float* __restrict w = s.w.data();
+    const uint8_t* __restrict touching = s.touching.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (w[i] == 0) continue;
+        Vector3 v = (x[i] - prev[i]) * inv;
+        if (touching[i]) {
             const Vector3 nrm = s.touchNormal[i];
             float vn = glm::dot(v, nrm);
             const Vector3 vt = (v - nrm * vn) * p.frictionKeep;
@@ -211,7 +313,7 @@ void UpdateVelocities(ClothState& s, const StepParams& p) {
             vn -= p.stickiness * 10.0f * p.h;  // pulled back towards the surface
             v = vt + nrm * vn;
         }
-        s.v[i] = v * p.damping;
+        vel[i] = v * p.damping;
     }
 }
 
@@ -338,15 +440,12 @@ void SoftBodySolver::Step(float dt) {
             origin += q;
         origin /= static_cast<float>(n);
         for (int step = 0; step < count; ++step) {
-            for (size_t i = 0; i < n; ++i) {
-                s.prev[i] = s.x[i];
-                if (s.w[i] == 0) continue;
-                s.v[i] += (uniform + s.accel[i]) * p.h;
-                s.x[i] += s.v[i] * p.h;
-            }
-            SolveDistances(s, s.edges, s.edgeRest, p.stretchScale, p.alphaEdge, p.alphaEdgeShort);
+            Predict(s, uniform, p.h);
+            SolveDistances(s, s.edges, s.edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
+                           p.alphaEdgeShort);
             if (step == 0)
-                SolveDistances(s, s.bends, s.bendRest, p.stretchScale, p.alphaBend, p.alphaBend);
+                SolveDistances(s, s.bends, s.bendRest, s.bendFree, p.stretchScale, p.alphaBend,
+                               p.alphaBend);
             SolveVolume(s, p, origin);
             if (step == 0) MatchShape(s, p.shapeStiffness, p.stretchScale);
             CollideParticles(s, p.h);
