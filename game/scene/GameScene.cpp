@@ -1,9 +1,14 @@
 #include "game/scene/GameScene.h"
 
+#include <filesystem>
+#include <utility>
+
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/softbody/SoftBodySolver.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -11,8 +16,6 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/physics/softbody/SoftBodySolver.h"
-#include "engine/core/Log.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"
@@ -20,6 +23,7 @@
 #include "game/app/UpdatableObjectManager.h"
 #include "game/app/View.h"
 #include "game/data/Assets.h"
+#include "game/data/JSONDataLocalization.h"
 #include "game/data/User.h"
 #include "game/data/UserManager.h"
 #include "game/flow/BackKeyManager.h"
@@ -33,18 +37,18 @@
 #include "game/flow/InputManager.h"
 #include "game/flow/PlayGameModeState.h"
 #include "game/flow/TitlescreenGameModeState.h"
+#include "game/level/BodyTemplates.h"
 #include "game/level/Level.h"
 #include "game/level/LevelFactory.h"
+#include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
 #include "game/level/PlayerControlManager.h"
 #include "game/level/PlayerFactory.h"
-#include "game/level/BodyTemplates.h"
-#include "game/level/LevelLoader.h"
 #include "game/props/BulletCellFactory.h"
+#include "game/services/AutoPlayer.h"
 #include "game/services/DebugConsoleManager.h"
 #include "game/services/LocalizationManager.h"
-#include "game/services/AutoPlayer.h"
 #include "game/services/PlayerTagManager.h"
 #include "game/timescale/TimeScaleManager.h"
 #include "game/ui/CameraManager.h"
@@ -95,6 +99,7 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
 
     // Static input subscribers never survive from an earlier run in this process.
     InputManager::ClearStaticEvents();
+    LocalizationManager::ResetLanguageState();
 
     SceneObject* appObject = scene.CreateObject("App");
     auto* root = appObject->AddComponent<BaseApplication>();
@@ -105,7 +110,18 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     auto* model = modelObject->AddComponent<Model>();
     model->SetUser(Add<User>(modelObject, "User"));
     model->SetGame(Add<Game>(modelObject, "Game"));
-    model->SetAssets(Add<Assets>(modelObject, "Assets"));
+    auto* assets = Add<Assets>(modelObject, "Assets");
+    model->SetAssets(assets);
+    // The texts come with the scene, before any start callback reads them.
+    const std::string localizationPath =
+        (std::filesystem::path(options.levelsDir) / ".." / "localization.json")
+            .lexically_normal()
+            .string();
+    std::string localizationError;
+    if (auto localization = JSONDataLocalization::Load(localizationPath, &localizationError))
+        assets->SetLocalization(std::move(*localization));
+    else
+        engine::LogError("{}", localizationError);
 
     // Screen registry and the screens under the view container.
     SceneObject* viewObject = scene.CreateObject("View");
@@ -156,7 +172,8 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     e.levelFactory = levels->AddComponent<LevelFactory>();
     std::vector<std::string> levelErrors;
     e.levelFactory->SetLevels(LevelLoader::BuildLevels(*levels, options.levelsDir, &levelErrors));
-    for (const auto& message : levelErrors) engine::LogError("{}", message);
+    for (const auto& message : levelErrors)
+        engine::LogError("{}", message);
     e.level = Add<LevelManager>(managers, "LevelManager");
     e.level->SetBackground(scene.CreateObject("ContainerBackground"));
     e.playerFactory = Add<PlayerFactory>(managers, "PlayerFactory");
@@ -236,7 +253,9 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
             Level* level = lm->Current();
             return level ? level->HintAt(z) : 0.0f;
         };
-        autoPlayer->bodyZ = [player = e.player] { return player->Follow() ? player->Follow()->Position().z : 0.0f; };
+        autoPlayer->bodyZ = [player = e.player] {
+            return player->Follow() ? player->Follow()->Position().z : 0.0f;
+        };
     }
 
     root->SetRegistries(model, view, registry);
