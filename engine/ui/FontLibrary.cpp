@@ -1,0 +1,81 @@
+#include "engine/ui/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<Font> LoadFont(const std::string& path, const std::string& family,
+                               const char* role) {
+    if (!path.empty()) return Font::Load(path);
+    std::optional<FontFile> file = FontLibrary::Find(family);
+    if (!file) {
+        LogWarning("FontLibrary: fontconfig found no {} font for \"{}\"", role, family);
+        return nullptr;
+    }
+    if (file->family != family)
+        LogWarning("FontLibrary: {} font \"{}\" not installed, using \"{}\" ({})", role, family,
+                   file->family, file->path);
+    return Font::Load(file->path, file->faceIndex);
+}
+
+}  // namespace
+
+FontLibrary::~FontLibrary() = default;
+
+std::optional<FontFile> FontLibrary::Find(const std::string& family) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        LogError("FontLibrary: fontconfig could not load its configuration");
+        return std::nullopt;
+    }
+    std::optional<FontFile> found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        if (match) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+                FontFile out;
+                out.path = reinterpret_cast<const char*>(file);
+                int index = 0;
+                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+                    out.faceIndex = index;
+                FcChar8* name = nullptr;
+                if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+                    out.family = reinterpret_cast<const char*>(name);
+                found = std::move(out);
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return found;
+}
+
+bool FontLibrary::Load(const FontSettings& settings) {
+    main_ = LoadFont(settings.path, settings.family, "main");
+    fallback_ = LoadFont(settings.fallbackPath, settings.fallbackFamily, "fallback");
+    if (!main_) {
+        LogError("FontLibrary: no main font (family \"{}\", path \"{}\")", settings.family,
+                 settings.path);
+        return false;
+    }
+    return true;
+}
+
+Font* FontLibrary::FontFor(char32_t codePoint) const {
+    if (!main_) return nullptr;
+    if (main_->HasGlyph(codePoint)) return main_.get();
+    if (fallback_ && fallback_->HasGlyph(codePoint)) return fallback_.get();
+    return main_.get();
+}
+
+}  // namespace engine
