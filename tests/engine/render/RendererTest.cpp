@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -250,7 +252,9 @@ TEST_P(RendererTest, MeshCacheUpdatesChangedMeshesInPlaceWhileTheirSizesHold) {
 TEST_P(RendererTest, SavePngWritesAPngFileOrSaysWhyNot) {
     AddCamera();
     renderer->Render();
-    const std::string path = ::testing::TempDir() + "renderer_test.png";
+    // One file per process and context: ctest runs the two contexts at the same time.
+    const std::string path = ::testing::TempDir() + "renderer_test_" + std::to_string(::getpid()) +
+                             "_" + GetParam() + ".png";
     std::string error;
     ASSERT_TRUE(renderer->SavePng(path, &error)) << error;
     std::ifstream file(path, std::ios::binary);
