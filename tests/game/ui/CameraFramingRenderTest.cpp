@@ -66,7 +66,9 @@ protected:
 
 TEST_F(CameraFramingRenderTest, EachFramingShowsTheLevelAndDiffersFromTheOthers) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    Load([](engine::Application& a) { game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"}); });
+    Load([](engine::Application& a) {
+        game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
+    });
     StepFrames(1);
     const double black = Brightness(app->GetRenderer()->ReadPixels());
     EXPECT_LT(black, 1.0) << "the game starts behind an opaque black cover";
