@@ -1,0 +1,26 @@
+// Canvas: the root of a screen-space UI tree. Its rectangle covers the screen; its size in canvas
+// units is the screen size in pixels divided by the scale factor, which comes from a CanvasScaler
+// on the same object (else 1). The screen size is the engine's RenderWorld's. Canvases with a
+// higher sortOrder draw (and take hits) above lower ones; ties go by scene order.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    int sortOrder = 0;
+
+    /// Pixels per canvas unit.
+    float ScaleFactor() const;
+    /// The canvas size, canvas units.
+    Vector2 Size() const;
+    /// The screen size, pixels.
+    Vector2 ScreenSize() const;
+    /// A screen point (pixels, bottom-left origin) in canvas units.
+    Vector2 ScreenToCanvas(const Vector2& pixels) const { return pixels / ScaleFactor(); }
+};
+
+}  // namespace engine

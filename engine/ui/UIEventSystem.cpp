@@ -1,0 +1,142 @@
+#include "engine/ui/UIEventSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/PointerInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+// The nearest active, enabled component implementing H on `object` or its parents.
+template <class H>
+Component* FindHandler(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->Parent()) {
+        for (int i = 0; i < o->ComponentCount(); ++i) {
+            Component* c = o->ComponentAt(i);
+            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c)) return c;
+        }
+    }
+    return nullptr;
+}
+
+// True when an enabled group on this object alone turns hit-testing off.
+bool BlocksHere(const SceneObject& o) {
+    for (int i = 0; i < o.ComponentCount(); ++i) {
+        auto* g = dynamic_cast<const CanvasGroup*>(o.ComponentAt(i));
+        if (g && g->Enabled() && !g->blocksRaycasts) return true;
+    }
+    return false;
+}
+
+// A handler kept from the press, if it still exists and is active.
+Component* Live(const Ref<Component>& handler) {
+    Component* c = handler.Get();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+}  // namespace
+
+void UIEventSystem::Awake() {
+    canvases_.reserve(8);
+}
+
+void UIEventSystem::CollectCanvases(SceneObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    if (Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+        // Insert keeping sortOrder ascending and scene order among equals.
+        canvases_.push_back(canvas);
+        for (size_t i = canvases_.size() - 1;
+             i > 0 && canvases_[i - 1]->sortOrder > canvas->sortOrder; --i)
+            std::swap(canvases_[i - 1], canvases_[i]);
+        return;  // a nested canvas belongs to its parent's tree
+    }
+    for (int i = 0; i < object.ChildCount(); ++i)
+        CollectCanvases(*object.Child(i));
+}
+
+Graphic* UIEventSystem::RaycastUnder(SceneObject& object, const Vector2& canvasPoint) const {
+    if (!object.ActiveInHierarchy() || BlocksHere(object)) return nullptr;
+    Graphic* top = nullptr;
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(object.ComponentAt(i));
+        if (g && g->raycastTarget && g->IsActiveAndEnabled() && g->HitTest(canvasPoint)) top = g;
+    }
+    for (int i = 0; i < object.ChildCount(); ++i)
+        if (Graphic* g = RaycastUnder(*object.Child(i), canvasPoint)) top = g;
+    return top;
+}
+
+Graphic* UIEventSystem::Raycast(const Vector2& screenPixels) {
+    canvases_.clear();
+    Scene& scene = GetScene();
+    for (int i = 0; i < scene.RootCount(); ++i)
+        CollectCanvases(*scene.Root(i));
+    for (size_t i = canvases_.size(); i-- > 0;) {
+        Canvas* canvas = canvases_[i];
+        if (Graphic* g = RaycastUnder(canvas->Owner(), canvas->ScreenToCanvas(screenPixels)))
+            return g;
+    }
+    return nullptr;
+}
+
+void UIEventSystem::Update() {
+    if (!pointer_) return;
+    const Vector2 position = pointer_->ScreenPosition();
+    if (pointer_->DownThisFrame() && !pressed_) Press(position);
+    if (pressed_) Move(position);
+    if (pointer_->UpThisFrame() && pressed_) Release(position);
+}
+
+void UIEventSystem::Press(const Vector2& position) {
+    Graphic* hit = Raycast(position);
+    SceneObject* object = hit ? &hit->Owner() : nullptr;
+    press_ = object;
+    pressed_ = true;
+    dragging_ = false;
+    clickEligible_ = true;
+    data_ = PointerEventData{position, position, {0, 0}, object, false};
+    downHandler_ = FindHandler<IPointerDownHandler>(object);
+    clickHandler_ = FindHandler<IPointerClickHandler>(object);
+    dragHandler_ = FindHandler<IDragHandler>(object);
+    if (Component* c = Live(downHandler_))
+        dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(data_);
+}
+
+void UIEventSystem::Move(const Vector2& position) {
+    data_.delta = position - data_.position;
+    data_.position = position;
+    if (!dragging_ && glm::length(position - data_.pressPosition) >= dragThreshold) {
+        dragging_ = true;
+        clickEligible_ = false;
+        data_.dragging = true;
+        if (Component* c = Live(dragHandler_)) dynamic_cast<IDragHandler*>(c)->OnBeginDrag(data_);
+    }
+    if (dragging_ && (data_.delta.x != 0 || data_.delta.y != 0))
+        if (Component* c = Live(dragHandler_)) dynamic_cast<IDragHandler*>(c)->OnDrag(data_);
+}
+
+void UIEventSystem::Release(const Vector2& position) {
+    data_.position = position;
+    data_.hitObject = press_.Get();
+    // The up goes to the handler chain of the pressed object, wherever the pointer is now.
+    if (Component* c = FindHandler<IPointerUpHandler>(press_.Get()))
+        dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(data_);
+    if (clickEligible_ && clickHandler_) {
+        Graphic* hit = Raycast(position);
+        Component* over = FindHandler<IPointerClickHandler>(hit ? &hit->Owner() : nullptr);
+        if (over && over == Live(clickHandler_))
+            dynamic_cast<IPointerClickHandler*>(over)->OnPointerClick(data_);
+    }
+    if (dragging_)
+        if (Component* c = Live(dragHandler_)) dynamic_cast<IDragHandler*>(c)->OnEndDrag(data_);
+    pressed_ = false;
+    dragging_ = false;
+    press_ = nullptr;
+    downHandler_ = clickHandler_ = dragHandler_ = nullptr;
+}
+
+}  // namespace engine
