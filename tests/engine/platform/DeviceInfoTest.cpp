@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScopedEnv.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace {
+
+using testsupport::ScopedEnv;
 
 using engine::SystemLanguage;
 using L = engine::SystemLanguage;
@@ -110,28 +114,6 @@ TEST(DeviceInfoTest, LocalesMapToLanguages) {
     for (const auto& c : cases)
         EXPECT_EQ(engine::SystemLanguageFromLocale(c.locale), c.expected) << c.locale;
 }
-
-// Sets (or, with nullptr, removes) an environment variable and restores it on exit.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(DeviceInfoTest, DetectsTheLanguageFromTheEnvironment) {
     ScopedEnv language("LANGUAGE", nullptr);

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <linux/fs.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include "tests/support/ScopedEnv.h"
 
 #include "engine/core/Log.h"
 
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::ScopedEnv;
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -266,25 +270,6 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
     EXPECT_EQ(reopened.GetInt("later"), 3);
     EXPECT_FALSE(reopened.HasKey("lost"));
 }
-
-// Restores an environment variable on exit.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST_F(PreferenceStoreTest, DirectoriesAreFoundAndCreated) {
     {
