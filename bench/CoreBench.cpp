@@ -11,6 +11,22 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// N objects each carrying a T, a few warm-up frames, then one frame per iteration with the
+// allocations counted.
+template <class T>
+void RunFrames(benchmark::State& state, const char* name, int warmUpFrames) {
+    engine::Engine engine;
+    for (int i = 0; i < state.range(0); ++i)
+        engine.GetScene().CreateObject(name)->AddComponent<T>();
+    for (int i = 0; i < warmUpFrames; ++i)
+        engine.Step(kFrame);
+    const bench::AllocationCount before = bench::Allocations();
+    for (auto _ : state)
+        engine.Step(kFrame);
+    bench::ReportAllocations(state, before);
+    state.counters[name] = static_cast<double>(state.range(0));
+}
+
 class Spinner : public engine::Component {
 public:
     void Update() override { angle += GetTime().DeltaTime(); }
@@ -19,15 +35,7 @@ public:
 
 // One frame of a scene with N components that each do a little work in Update.
 void BM_UpdateDispatch(benchmark::State& state) {
-    engine::Engine engine;
-    for (int i = 0; i < state.range(0); ++i)
-        engine.GetScene().CreateObject("spinner")->AddComponent<Spinner>();
-    engine.Step(kFrame);  // Starts
-    const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state)
-        engine.Step(kFrame);
-    bench::ReportAllocations(state, before);
-    state.counters["components"] = static_cast<double>(state.range(0));
+    RunFrames<Spinner>(state, "components", 1);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(1000);
 
@@ -44,16 +52,7 @@ public:
 
 // One frame with N routines alternating between next-frame and timed waits.
 void BM_RoutinesWaitAndResume(benchmark::State& state) {
-    engine::Engine engine;
-    for (int i = 0; i < state.range(0); ++i)
-        engine.GetScene().CreateObject("waiter")->AddComponent<Waiter>();
-    for (int i = 0; i < 10; ++i)
-        engine.Step(kFrame);
-    const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state)
-        engine.Step(kFrame);
-    bench::ReportAllocations(state, before);
-    state.counters["routines"] = static_cast<double>(state.range(0));
+    RunFrames<Waiter>(state, "routines", 10);
 }
 BENCHMARK(BM_RoutinesWaitAndResume)->Arg(1000);
 
@@ -65,15 +64,7 @@ public:
 
 // Starting a short routine every frame on each of N components: pooled coroutine frames.
 void BM_RoutineStartEveryFrame(benchmark::State& state) {
-    engine::Engine engine;
-    for (int i = 0; i < state.range(0); ++i)
-        engine.GetScene().CreateObject("burst")->AddComponent<Burst>();
-    for (int i = 0; i < 10; ++i)
-        engine.Step(kFrame);
-    const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state)
-        engine.Step(kFrame);
-    bench::ReportAllocations(state, before);
+    RunFrames<Burst>(state, "components", 10);
 }
 BENCHMARK(BM_RoutineStartEveryFrame)->Arg(100);
 
