@@ -134,7 +134,8 @@ void Application::Feed(const PointerScriptEvent& e) {
 
 void Application::PumpInput() {
     pointer_.BeginFrame();
-    platform_.PumpEvents(pointer_, appEvents_);
+    keyboard_.BeginFrame();
+    platform_.PumpEvents(pointer_, keyboard_, appEvents_);
     if (script_)
         for (const PointerScriptEvent& e : script_->TakeDue(engine_.GetTime().UnscaledTime()))
             Feed(e);

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopHaptics.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/KeyboardInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/platform/PointerScript.h"
@@ -84,6 +85,9 @@ public:
 
     Engine& GetEngine() { return engine_; }
     PointerInput& Pointer() { return pointer_; }
+    KeyboardInput& Keyboard() { return keyboard_; }
+    /// The window and its event pump (for tools that watch the system's events).
+    Platform& GetPlatform() { return platform_; }
     PreferenceStore& Prefs() { return prefs_; }
     Publisher& GetPublisher() { return publisher_; }
     Haptics& GetHaptics() { return haptics_; }
@@ -104,6 +108,7 @@ private:
     Engine engine_;
     Platform platform_;
     PointerInput pointer_;
+    KeyboardInput keyboard_;
     std::optional<PointerScript> script_;
     std::vector<PointerScriptEvent> injected_;
     PreferenceStore prefs_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeyboardInput.h"
 #include "engine/platform/PointerInput.h"
 
 #include <stdexcept>
@@ -85,15 +86,48 @@ void* Platform::NativeWindow() const {
     return sdl_ ? sdl_->window : nullptr;
 }
 
-void Platform::PumpEvents(PointerInput& pointer, ApplicationEvents& app) {
+namespace {
+
+// Editing keys repeat while held; the backquote (developer console) does not.
+void FeedKey(SDL_Scancode code, bool repeat, KeyboardInput& keyboard) {
+    switch (code) {
+        case SDL_SCANCODE_GRAVE:
+            if (!repeat) keyboard.KeyPressed(Key::Backquote);
+            break;
+        case SDL_SCANCODE_BACKSPACE:
+            keyboard.KeyPressed(Key::Backspace);
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            keyboard.KeyPressed(Key::Enter);
+            break;
+        case SDL_SCANCODE_TAB:
+            keyboard.KeyPressed(Key::Tab);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void Platform::PumpEvents(PointerInput& pointer, KeyboardInput& keyboard, ApplicationEvents& app) {
     app.quitRequested = false;
     app.lowMemory = false;
     app.overlayToggled = false;
     const bool wasPaused = paused_;
     pointer.SetScreenSize(width_, height_);
 
+    if (sdl_ && keyboard.TextInputWanted() != bool(SDL_IsTextInputActive())) {
+        if (keyboard.TextInputWanted())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+
     SDL_Event e;
     while (sdl_ && SDL_PollEvent(&e)) {
+        const bool consumed = observer_ && observer_(&e);
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -126,7 +160,8 @@ void Platform::PumpEvents(PointerInput& pointer, ApplicationEvents& app) {
             // SDL also reports each touch as a mouse event (which == SDL_TOUCH_MOUSEID) and, where
             // asked to, each click as a touch (SDL_MOUSE_TOUCHID): those copies are skipped.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                if (!consumed && e.button.which != SDL_TOUCH_MOUSEID &&
+                    e.button.button == SDL_BUTTON_LEFT)
                     pointer.PointerDown(float(e.button.x), float(e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -139,7 +174,7 @@ void Platform::PumpEvents(PointerInput& pointer, ApplicationEvents& app) {
                 break;
             // Finger positions are normalized to the window (0..1, top-left origin).
             case SDL_FINGERDOWN:
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || sdl_->fingerDown) break;
+                if (consumed || e.tfinger.touchId == SDL_MOUSE_TOUCHID || sdl_->fingerDown) break;
                 sdl_->fingerDown = true;
                 sdl_->touch = e.tfinger.touchId;
                 sdl_->finger = e.tfinger.fingerId;
@@ -155,7 +190,11 @@ void Platform::PumpEvents(PointerInput& pointer, ApplicationEvents& app) {
                 pointer.PointerMove(e.tfinger.x * float(width_), e.tfinger.y * float(height_));
                 pointer.PointerUp();
                 break;
+            case SDL_TEXTINPUT:
+                if (!consumed) keyboard.TypeText(e.text.text);
+                break;
             case SDL_KEYDOWN:
+                if (!consumed) FeedKey(e.key.keysym.scancode, e.key.repeat != 0, keyboard);
                 if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
                     pointer.BackPressed();

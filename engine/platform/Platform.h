@@ -2,11 +2,13 @@
 // PumpEvents turns the system's events into pointer input and application notices.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace engine {
 
+class KeyboardInput;
 class PointerInput;
 
 struct PlatformConfig {
@@ -53,11 +55,19 @@ public:
     /// Feeds this pump's events to `pointer` (whose frame the caller has begun) and `app` (whose
     /// per-pump flags are reset first). Mouse left button and the first finger are the pointer;
     /// Escape and the Android back key are the back key. Headless, only the screen size is set.
-    void PumpEvents(PointerInput& pointer, ApplicationEvents& app);
+    /// Typed text and the keys of KeyboardInput go to `keyboard`; the system's text input is on
+    /// while the keyboard wants text.
+    void PumpEvents(PointerInput& pointer, KeyboardInput& keyboard, ApplicationEvents& app);
+
+    /// Sees each SDL_Event (passed as a pointer) before the pump does; returning true keeps it
+    /// from the pointer and keyboard (a developer panel under the pointer, for one).
+    using EventObserver = std::function<bool(const void* sdlEvent)>;
+    void SetEventObserver(EventObserver observer) { observer_ = std::move(observer); }
 
 private:
     struct Sdl;
-    std::unique_ptr<Sdl> sdl_;  // null when headless or not initialized
+    std::unique_ptr<Sdl> sdl_;
+    EventObserver observer_;  // null when headless or not initialized
     bool headless_ = true;
     bool paused_ = false;
     int width_ = 540, height_ = 960;

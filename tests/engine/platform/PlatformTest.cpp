@@ -2,12 +2,15 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <cstdio>
 
+#include "engine/platform/KeyboardInput.h"
 #include "engine/platform/PointerInput.h"
 
 namespace {
 
 using engine::ApplicationEvents;
+using engine::KeyboardInput;
 using engine::Platform;
 using engine::PlatformConfig;
 using engine::PointerInput;
@@ -28,9 +31,10 @@ TEST(PlatformTest, HeadlessInitOnlySetsSizes) {
     EXPECT_EQ(platform.NativeWindow(), nullptr);
 
     PointerInput pointer;
+    KeyboardInput keyboard;
     ApplicationEvents app;
     app.quitRequested = app.lowMemory = true;  // left over from an earlier pump
-    platform.PumpEvents(pointer, app);
+    platform.PumpEvents(pointer, keyboard, app);
     EXPECT_EQ(pointer.ScreenWidth(), 300);
     EXPECT_EQ(pointer.ScreenHeight(), 400);
     EXPECT_FALSE(app.quitRequested);
@@ -59,7 +63,8 @@ protected:
     }
     void Pump() {
         pointer.BeginFrame();
-        platform.PumpEvents(pointer, app);
+        keyboard.BeginFrame();
+        platform.PumpEvents(pointer, keyboard, app);
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static void Mouse(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
@@ -103,6 +108,7 @@ protected:
 
     Platform platform;
     PointerInput pointer;
+    KeyboardInput keyboard;
     ApplicationEvents app;
 };
 
@@ -199,6 +205,40 @@ TEST_F(PlatformWindowTest, FocusLossEndsAPressAndResizeRescales) {
     EXPECT_EQ(platform.Height(), 400);
     EXPECT_EQ(pointer.ScreenWidth(), 200);
     EXPECT_EQ(pointer.ViewportPosition(), engine::Vector2(0.25f, 0.75f));
+}
+
+TEST_F(PlatformWindowTest, TypedTextKeysAndAnObserverThatConsumes) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "12\xc3\xa9");
+    Push(text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_GRAVE;
+    Push(key);
+    key.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    Push(key);
+    keyboard.SetTextInputWanted(true);
+    Pump();
+    EXPECT_EQ(keyboard.TypedText(), "12\xc3\xa9");
+    EXPECT_TRUE(keyboard.PressedThisFrame(engine::Key::Backquote));
+    EXPECT_TRUE(keyboard.PressedThisFrame(engine::Key::Backspace));
+    EXPECT_FALSE(keyboard.PressedThisFrame(engine::Key::Enter));
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    // A consumed press never reaches the pointer; its release still does, so nothing sticks.
+    platform.SetEventObserver([](const void* e) {
+        return static_cast<const SDL_Event*>(e)->type == SDL_MOUSEBUTTONDOWN;
+    });
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    Push(text);
+    Pump();
+    EXPECT_FALSE(pointer.DownThisFrame());
+    EXPECT_EQ(keyboard.TypedText(), "12\xc3\xa9");
+    keyboard.SetTextInputWanted(false);
+    Pump();
+    EXPECT_TRUE(keyboard.TypedText().empty());
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace
