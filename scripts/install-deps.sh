@@ -13,8 +13,8 @@ PACKAGES=(
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev
   # text, audio, developer panel
   libfreetype-dev libfontconfig-dev libopenal-dev libstb-dev libimgui-dev
-  # fonts: Latin and CJK
-  fonts-dejavu-core fonts-noto-cjk
+  # fonts: Latin (DejaVu, the UI's rounded Comfortaa) and CJK
+  fonts-dejavu-core fonts-noto-cjk fonts-comfortaa
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )

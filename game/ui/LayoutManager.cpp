@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/app/BaseApplication.h"
 #include "game/ui/QualityManager.h"
 #include "game/ui/VisualQuality.h"
@@ -72,6 +74,9 @@ void LayoutManager::SetCanvasResolution() {
             engine::Log("{}", row.label);
             _aspectRatio = row.aspect;
             _referenceResolution = row.reference;
+            if (_canvasScaler)
+                _canvasScaler->SetReferenceResolution(
+                    {float(row.reference.width), float(row.reference.height)});
             return;
         }
     }
@@ -81,6 +86,7 @@ void LayoutManager::SetDragThreshold() {
     const float dpi = App().Platform().Device().dpi;
     const int threshold = static_cast<int>(_dragThresholdCM * dpi / _inchToCm);
     _dragThreshold = threshold == 0 ? kMinDragThreshold : threshold;
+    if (eventSystem) eventSystem->dragThreshold = float(_dragThreshold);
 }
 
 void LayoutManager::Configure() {

@@ -1,11 +1,15 @@
 // LayoutManager: adapts the game to the device's screen at creation: classifies the aspect ratio,
 // picks the UI reference resolution, lowers the rendering resolution, suggests a visual quality,
-// sets the frame rate and the drag threshold. There is no UI canvas or event system component
-// yet: the chosen values are kept here (ReferenceResolution, MatchWidthOrHeight, DragThreshold)
-// for them to read.
+// sets the frame rate and the drag threshold. The chosen values go to the UI canvas's scaler and
+// the UI event system when they are set, and stay readable here.
 #pragma once
 
 #include "game/app/Element.h"
+
+namespace engine {
+class CanvasScaler;
+class UIEventSystem;
+}  // namespace engine
 #include "game/ui/AspectRatio.h"
 
 namespace game {
@@ -39,6 +43,10 @@ public:
     float dragThresholdCM() const { return _dragThresholdCM; }
     void SetDragThresholdCM(float cm) { _dragThresholdCM = cm; }
 
+    /// The UI canvas's scaler and event system (either may be null: that step is skipped).
+    void SetCanvasScaler(engine::CanvasScaler* scaler) { _canvasScaler = scaler; }
+    void SetEventSystem(engine::UIEventSystem* events) { eventSystem = events; }
+
     void Awake() override;
 
 private:
@@ -57,6 +65,8 @@ private:
     float _matchWidthOrHeight = 0;              // 0 width .. 1 height
     int _dragThreshold = 10;                    // pixels
     PixelSize _renderResolution;                // pixels
+    engine::CanvasScaler* _canvasScaler = nullptr;
+    engine::UIEventSystem* eventSystem = nullptr;
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/ui/QualityManager.h"
 #include "tests/game/data/UserTestScene.h"
 #include "tests/support/GameFixture.h"
@@ -21,6 +23,8 @@ using game::VisualQuality;
 class LayoutManagerTest : public testsupport::GameFixture {
 protected:
     LayoutManager* layout = nullptr;
+    engine::CanvasScaler* scaler = nullptr;
+    engine::UIEventSystem* events = nullptr;
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -36,7 +40,8 @@ protected:
     }
 
     /// Relaunches on a screen of width × height pixels and builds the layout object.
-    void Launch(int width, int height, std::optional<float> dpi = std::nullopt) {
+    /// With `wire`, the layout also gets a canvas scaler and an event system to set.
+    void Launch(int width, int height, std::optional<float> dpi = std::nullopt, bool wire = false) {
         engine::ApplicationOptions options;
         options.width = width;
         options.height = height;
@@ -45,6 +50,12 @@ protected:
         Load([&](engine::Application& a) {
             auto s = testsupport::UserTestScene::Build(a);
             layout = s.object->AddComponent<LayoutManager>();
+            if (wire) {
+                scaler = s.object->AddComponent<engine::CanvasScaler>();
+                events = s.object->AddComponent<engine::UIEventSystem>();
+                layout->SetCanvasScaler(scaler);
+                layout->SetEventSystem(events);
+            }
         });
     }
 };
@@ -116,6 +127,16 @@ TEST_F(LayoutManagerTest, DragThresholdTurnsCentimetresIntoPixels) {
         Launch(1080, 1920, c.dpi);
         EXPECT_EQ(layout->DragThreshold(), c.pixels);
     }
+}
+
+TEST_F(LayoutManagerTest, SetsTheCanvasScalerAndTheEventSystem) {
+    Launch(1080, 2160, 420.0f, true);
+    EXPECT_EQ(scaler->ReferenceResolution(), engine::Vector2(750, 1334));
+    EXPECT_EQ(events->dragThreshold, 82.0f);
+    // A ratio in no row leaves the scaler as it was.
+    FreshProcess();
+    Launch(446, 800, std::nullopt, true);
+    EXPECT_EQ(scaler->ReferenceResolution(), engine::Vector2(1080, 1920));
 }
 
 TEST_F(LayoutManagerTest, ConfigurationRunsOncePerProcess) {

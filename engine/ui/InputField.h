@@ -1,0 +1,48 @@
+// InputField: a one-line text box. A click on it while interactable focuses it (the event system
+// then sends it typed text, backspace and enter, and asks the platform for text input); a click
+// elsewhere, enter, or losing interactability ends the edit. Each change of the text, typed or
+// set from code, invokes onValueChanged. The shown Text child displays the value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+class KeyboardInput;
+class Text;
+
+class InputField : public Component, public IPointerClickHandler {
+public:
+    /// Whether the field can be edited (a read-only field shows its value but takes no input).
+    bool interactable = true;
+    /// Largest number of characters (code points); 0 for no limit.
+    int characterLimit = 0;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
+    /// The label that shows the value (and a caret while focused).
+    Text* textComponent = nullptr;
+
+    const std::string& GetText() const { return text_; }
+    /// Sets the value; a real change notifies listeners when `notify`.
+    void SetText(std::string_view text, bool notify = true);
+    bool IsInteractable() const;
+    bool IsFocused() const { return focused_; }
+    void Focus();
+    void Unfocus();
+
+    /// Applies this frame's typing (called by the event system while focused).
+    void ProcessKeyboard(const KeyboardInput& keyboard);
+    void OnPointerClick(const PointerEventData& data) override;
+    void Update() override;
+
+private:
+    std::string text_;
+    bool focused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Toggle: an on/off switch. A click flips it while interactable; SetIsOn changes it from code.
+// Each change invokes onValueChanged with the new value (unless SetIsOn is told not to); the
+// checkmark graphic, when set, is active exactly while the toggle is on.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+class Graphic;
+
+class Toggle : public Component, public IPointerClickHandler {
+public:
+    bool interactable = true;
+    Event<bool> onValueChanged;
+    Graphic* checkmark = nullptr;
+
+    bool IsOn() const { return isOn_; }
+    /// Sets the value; a real change notifies listeners when `notify`.
+    void SetIsOn(bool on, bool notify = true);
+    bool IsInteractable() const;
+    void OnPointerClick(const PointerEventData& data) override;
+
+private:
+    bool isOn_ = false;
+};
+
+}  // namespace engine
