@@ -26,6 +26,9 @@
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
+#include "engine/render/gl/UiGeometry.h"
+#include "engine/render/gl/UiPass.h"
+#include "engine/ui/UiFonts.h"
 
 namespace engine {
 namespace {
@@ -54,10 +57,13 @@ struct Renderer::Impl {
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::CameraPass pass;
+    gl::UiPass ui;
+    gl::UiGeometry uiGeometry;        // this frame's canvases, shared by every camera
     std::vector<gl::MeshItem> items;  // this frame's mesh renderers, reused
     std::vector<Camera*> cameras;     // sorted by depth, reused
     RenderStats stats, current;
     bool overlay = false;
+    std::function<void()> afterCameras;  // developer tools drawing over the cameras
     bool glErrorLogged = false;
     int64_t frames = 0;
     Material defaultMaterial{ShaderKind::Lit, "Default"};
@@ -121,6 +127,7 @@ void Renderer::Impl::Release() {
     if (!context) return;
     MakeCurrent();
     pass.Destroy();
+    ui.Destroy();
     meshes.Clear();
     textures.Clear();
     target.Destroy();
@@ -230,7 +237,7 @@ bool Renderer::Init(void* sdlWindow, int width, int height, std::string* error) 
     glVertexAttrib3f(gl::kAttribNormal, 0, 1, 0);
     glVertexAttrib2f(gl::kAttribUv, 0, 0);
     glVertexAttrib4f(gl::kAttribColor, 1, 1, 1, 1);
-    if (!r.pass.Create(r.es, error)) return fail();
+    if (!r.pass.Create(r.es, error) || !r.ui.Create(r.es, error)) return fail();
     if (!r.target.Create(width, height, r.WantedSamples())) {
         if (error)
             *error = fmt::format("the {} x {} offscreen framebuffer is incomplete", width, height);
@@ -271,14 +278,19 @@ void Renderer::Render() {
     r.PrepareItems(world);
     r.SortCameras(world);
     const gl::FrameLight light = r.Light(world);
+    r.uiGeometry.Build(r.engine.GetScene(), r.engine.Module<UiFonts>());
+    r.ui.Upload(r.uiGeometry);
     r.target.BindForDrawing();
     if (r.cameras.empty()) {
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* camera : r.cameras)
+    for (const Camera* camera : r.cameras) {
         r.pass.Draw(*camera, r.items, world, light, r.textures, r.target, r.current);
+        r.ui.Draw(r.uiGeometry, camera->CullingMask(), r.textures, r.width, r.height, r.current);
+    }
+    if (r.afterCameras) r.afterCameras();
     if (r.overlay) r.DrawOverlay();
     r.target.Resolve();
     r.Present();
@@ -337,6 +349,10 @@ int Renderer::Height() const {
 
 const RenderStats& Renderer::LastStats() const {
     return impl_->stats;
+}
+
+void Renderer::SetAfterCamerasHook(std::function<void()> hook) {
+    impl_->afterCameras = std::move(hook);
 }
 
 void Renderer::SetOverlay(bool on) {

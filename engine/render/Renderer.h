@@ -1,12 +1,13 @@
 // Renderer: the OpenGL 3.3 core (GLSL ES 3.00 compatible shaders) forward renderer. Each frame it
 // draws the render world's cameras in depth order: sky gradient, opaque lit/unlit meshes with
 // soft blob shadows under shadow casters, transparent meshes, particles, trails, shapes, sprites
-// and full-view covers. It renders into an offscreen framebuffer of the requested size (windowed
-// and headless alike) and shows it on the window scaled to its drawable size; the last frame can be
-// read back or saved as PNG.
+// and full-view covers, then the UI canvases on the camera's layers. It renders into an offscreen
+// framebuffer of the requested size (windowed and headless alike) and shows it on the window scaled
+// to its drawable size; the last frame can be read back or saved as PNG.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     int Height() const;
 
     const RenderStats& LastStats() const;
+    /// Runs each frame after every camera has drawn and before the overlay and the present, with
+    /// the GL context current and the frame's target bound (a developer panel draws here).
+    void SetAfterCamerasHook(std::function<void()> hook);
     /// A corner overlay with frame ms and draw calls, for developers.
     void SetOverlay(bool on);
     bool Overlay() const;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -32,8 +33,21 @@ public:
     void Close();
     bool IsInteractable() const;
     void OnPointerClick(const PointerEventData& data) override;
+    void OnDisable() override;
+
+    /// The open list's root (a child of the canvas object: a full-canvas blocker that closes the
+    /// list when pressed, then the option rows), or nullptr while closed.
+    SceneObject* ListObject() const { return list_.Get(); }
+    /// Colours of the option rows and their labels.
+    Color rowColor{1, 1, 1, 1};
+    Color chosenRowColor{0.85f, 0.9f, 1, 1};
+    Color rowTextColor{0.15f, 0.15f, 0.2f, 1};
 
 private:
+    void UpdateCaption();
+    void BuildRow(SceneObject& list, int index, float rowHeight, float fontSize);
+
+    Ref<SceneObject> list_;
     std::vector<std::string> options_;
     int value_ = 0;
     bool open_ = false;

@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 std::unique_ptr<Font> LoadFont(const std::string& path, const std::string& family,
-                               const char* role) {
+                               const std::string& style, const char* role) {
     if (!path.empty()) return Font::Load(path);
-    std::optional<FontFile> file = FontLibrary::Find(family);
+    std::optional<FontFile> file = FontLibrary::Find(family, style);
     if (!file) {
         LogWarning("FontLibrary: fontconfig found no {} font for \"{}\"", role, family);
         return nullptr;
@@ -26,14 +26,16 @@ std::unique_ptr<Font> LoadFont(const std::string& path, const std::string& famil
 
 FontLibrary::~FontLibrary() = default;
 
-std::optional<FontFile> FontLibrary::Find(const std::string& family) {
+std::optional<FontFile> FontLibrary::Find(const std::string& family, const std::string& style) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
         LogError("FontLibrary: fontconfig could not load its configuration");
         return std::nullopt;
     }
     std::optional<FontFile> found;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    // fontconfig's name syntax: "Family:bold" asks for the family at a bold weight.
+    const std::string name = style.empty() ? family : family + ":" + style;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (pattern) {
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
@@ -61,8 +63,9 @@ std::optional<FontFile> FontLibrary::Find(const std::string& family) {
 }
 
 bool FontLibrary::Load(const FontSettings& settings) {
-    main_ = LoadFont(settings.path, settings.family, "main");
-    fallback_ = LoadFont(settings.fallbackPath, settings.fallbackFamily, "fallback");
+    main_ = LoadFont(settings.path, settings.family, settings.style, "main");
+    fallback_ = LoadFont(settings.fallbackPath, settings.fallbackFamily, settings.fallbackStyle,
+                         "fallback");
     if (!main_) {
         LogError("FontLibrary: no main font (family \"{}\", path \"{}\")", settings.family,
                  settings.path);

@@ -13,6 +13,9 @@ namespace engine {
 struct FontSettings {
     std::string family = "DejaVu Sans";
     std::string fallbackFamily = "Noto Sans CJK JP";
+    /// fontconfig style words for each family ("bold", "bold:italic"); empty for regular.
+    std::string style;
+    std::string fallbackStyle;
     std::string path;          // main font file; empty to ask fontconfig for `family`
     std::string fallbackPath;  // fallback font file; empty to ask fontconfig for `fallbackFamily`
 };
@@ -32,9 +35,10 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// The best file fontconfig knows for `family` (an installed substitute if the family is
-    /// missing); nothing when fontconfig has no font at all.
-    static std::optional<FontFile> Find(const std::string& family);
+    /// The best file fontconfig knows for `family` in `style` (fontconfig words such as "bold";
+    /// empty for regular), an installed substitute if the family is missing; nothing when
+    /// fontconfig has no font at all.
+    static std::optional<FontFile> Find(const std::string& family, const std::string& style = "");
 
     /// Loads both fonts. Returns false when no main font could be loaded (logged); a missing
     /// fallback is only a warning.

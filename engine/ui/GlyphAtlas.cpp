@@ -8,8 +8,9 @@
 namespace engine {
 
 namespace {
-constexpr int kPadding = 1;  // empty texels around each glyph so filtering does not bleed
-}
+constexpr int kPadding = 1;    // empty texels around each glyph so filtering does not bleed
+constexpr int kWhiteSize = 3;  // the white block; its centre texel samples pure white
+}  // namespace
 
 GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int width, int height, int maxHeight)
     : fonts_(fonts), maxHeight_(maxHeight) {
@@ -20,6 +21,17 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int width, int height, int maxHeight)
     auto& px = texture_->Pixels();
     for (size_t i = 0; i < px.size(); i += 4)
         px[i] = px[i + 1] = px[i + 2] = 255;
+    if (Allocate(kWhiteSize, kWhiteSize, whiteX_, whiteY_)) {
+        for (int row = 0; row < kWhiteSize; ++row)
+            for (int col = 0; col < kWhiteSize; ++col)
+                px[(size_t(whiteY_ + row) * size_t(width) + size_t(whiteX_ + col)) * 4 + 3] = 255;
+    }
+}
+
+Vector2 GlyphAtlas::WhiteUv() const {
+    const float half = kWhiteSize * 0.5f;
+    return {(float(whiteX_) + half) / float(texture_->Width()),
+            (float(whiteY_) + half) / float(texture_->Height())};
 }
 
 FontMetrics GlyphAtlas::Metrics(int pixelSize) {
@@ -110,6 +122,7 @@ bool GlyphAtlas::Grow() {
     // Rows keep their place, so only the v coordinates change.
     std::copy(texture_->Pixels().begin(), texture_->Pixels().end(), px.begin());
     texture_ = std::move(grown);
+    ++generation_;
     for (auto& [key, entry] : glyphs_)
         if (entry.glyph.width > 0) UpdateUv(entry);
     return true;

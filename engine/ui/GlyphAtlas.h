@@ -48,6 +48,11 @@ public:
     /// White texels with glyph coverage in alpha.
     const std::shared_ptr<engine::Texture>& AtlasTexture() const { return texture_; }
     int GlyphCount() const { return int(glyphs_.size()); }
+    /// The uv (u, v) of an opaque white texel, so solid quads can share the atlas texture (and a
+    /// draw call) with text. Changes when the texture grows.
+    Vector2 WhiteUv() const;
+    /// Goes up each time the texture is replaced (it grew): uvs read before are stale.
+    int Generation() const { return generation_; }
     /// True once a glyph has been refused for lack of room.
     bool Full() const { return full_; }
 
@@ -72,6 +77,8 @@ private:
     std::vector<Shelf> shelves_;
     std::unordered_map<uint64_t, Entry> glyphs_;
     GlyphBitmap scratch_;
+    int whiteX_ = 0, whiteY_ = 0;  // top-left texel of the opaque white block
+    int generation_ = 0;
     bool full_ = false;
 };
 

@@ -28,20 +28,27 @@ public:
     Text* textComponent = nullptr;
 
     const std::string& GetText() const { return text_; }
-    /// Sets the value; a real change notifies listeners when `notify`.
+    /// Sets the value (cut to characterLimit); a real change notifies listeners when `notify`.
     void SetText(std::string_view text, bool notify = true);
     bool IsInteractable() const;
     bool IsFocused() const { return focused_; }
+    /// Starts editing when interactable, and tells the scene's UIEventSystem.
     void Focus();
+    /// Ends the edit (onEndEdit) if one is going on.
     void Unfocus();
 
     /// Applies this frame's typing (called by the event system while focused).
     void ProcessKeyboard(const KeyboardInput& keyboard);
     void OnPointerClick(const PointerEventData& data) override;
+    void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    void RefreshDisplay();
+
     std::string text_;
+    std::string display_;  // the value plus the caret, reused
     bool focused_ = false;
 };
 

@@ -4,6 +4,7 @@
 // rectangle or the canvas scale changes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,12 @@ public:
     bool wrap = true;
     bool richText = true;
 
-    void SetText(std::string_view text) { text_ = text; }
+    void SetText(std::string_view text) {
+        if (text_ != text) {
+            text_ = text;
+            ++textVersion_;
+        }
+    }
     const std::string& GetText() const { return text_; }
 
     /// The size of the laid-out text, canvas units (wrapped at the rectangle's width when wrap is
@@ -33,9 +39,23 @@ public:
     /// The layout in pixels of the canvas's screen scale (box origin top-left, y down), built on
     /// demand; the renderer draws these quads.
     const TextLayout& Layout() const;
+    /// Pixels per canvas unit of the canvas this text is on (1 without one).
+    float ScaleFactor() const;
 
 private:
+    // What the cached layout was built from; any difference rebuilds it.
+    struct BuiltKey {
+        uint64_t textVersion = ~uint64_t(0);
+        uint64_t fontsVersion = 0;
+        TextStyle style;
+        Vector2 box{-1, -1};
+    };
+    TextStyle CurrentStyle(float scale) const;
+
     std::string text_;
+    uint64_t textVersion_ = 0;
+    mutable TextLayout layout_;
+    mutable BuiltKey built_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Toggle: an on/off switch. A click flips it while interactable; SetIsOn changes it from code.
 // Each change invokes onValueChanged with the new value (unless SetIsOn is told not to); the
-// checkmark graphic, when set, is active exactly while the toggle is on.
+// checkmark graphic, when set, is active exactly while the toggle is on (its component is
+// enabled while on and disabled while off; the toggle syncs it on enable, at Start and on every
+// SetIsOn).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,8 +24,12 @@ public:
     void SetIsOn(bool on, bool notify = true);
     bool IsInteractable() const;
     void OnPointerClick(const PointerEventData& data) override;
+    void OnEnable() override;
+    void Start() override;
 
 private:
+    void SyncCheckmark();
+
     bool isOn_ = false;
 };
 

@@ -3,10 +3,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/KeyboardInput.h"
 #include "engine/platform/PointerInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 namespace {
@@ -83,17 +85,45 @@ Graphic* UIEventSystem::Raycast(const Vector2& screenPixels) {
     return nullptr;
 }
 
+InputField* UIEventSystem::FocusedField() const {
+    InputField* field = focused_.Get();
+    return field && field->IsFocused() ? field : nullptr;
+}
+
+void UIEventSystem::SetFocusedField(InputField* field) {
+    InputField* previous = focused_.Get();
+    if (previous == field) return;
+    focused_ = field;
+    if (previous) previous->Unfocus();
+    if (field && !field->IsFocused()) field->Focus();
+}
+
 void UIEventSystem::Update() {
-    if (!pointer_) return;
-    const Vector2 position = pointer_->ScreenPosition();
-    if (pointer_->DownThisFrame() && !pressed_) Press(position);
-    if (pressed_) Move(position);
-    if (pointer_->UpThisFrame() && pressed_) Release(position);
+    if (pointer_) {
+        const Vector2 position = pointer_->ScreenPosition();
+        if (pointer_->DownThisFrame() && !pressed_) Press(position);
+        if (pressed_) Move(position);
+        if (pointer_->UpThisFrame() && pressed_) Release(position);
+    }
+    UpdateFocus();
+}
+
+// The focused field gets this frame's typing; the platform shows text input while one is.
+void UIEventSystem::UpdateFocus() {
+    InputField* field = FocusedField();
+    if (!field) focused_ = nullptr;
+    if (field && keyboard_) field->ProcessKeyboard(*keyboard_);
+    if (keyboard_) keyboard_->SetTextInputWanted(FocusedField() != nullptr);
 }
 
 void UIEventSystem::Press(const Vector2& position) {
     Graphic* hit = Raycast(position);
     SceneObject* object = hit ? &hit->Owner() : nullptr;
+    // A press off the edited field ends its edit.
+    if (InputField* field = FocusedField()) {
+        const SceneObject& owner = field->Owner();
+        if (!object || (object != &owner && !object->IsChildOf(&owner))) SetFocusedField(nullptr);
+    }
     press_ = object;
     pressed_ = true;
     dragging_ = false;

@@ -264,4 +264,69 @@ void main() {
 }
 )";
 
+// UI quads in pixels (uViewProj maps the target's pixels, origin bottom left). aLocal is the
+// point relative to its rectangle's centre in layout units; aShape carries the rectangle's half
+// size, its corner radius and the radial fill (0: none; the shown fraction, negative when it
+// sweeps counter-clockwise).
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vShape;
+void main() {
+    vLocal = aLocal;
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = uViewProj * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Rounded corners from the signed distance to the rounded rectangle, one pixel of ramp (fwidth);
+// the radial fill keeps the points whose angle from straight up is within the shown fraction of
+// a turn, with a one-pixel ramp along both edges of the wedge.
+const char* const kUiFragment = R"(
+uniform sampler2D uMainTex;
+in vec2 vLocal;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vShape;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float coverage = 1.0;
+    float radius = vShape.z;
+    if (radius > 0.0) {
+        vec2 q = abs(vLocal) - vShape.xy + radius;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        coverage = clamp(0.5 - d / max(fwidth(d), 1e-6), 0.0, 1.0);
+    }
+    if (vShape.w != 0.0) {
+        vec2 p = vShape.w > 0.0 ? vLocal : vec2(-vLocal.x, vLocal.y);
+        float sweep = abs(vShape.w) * 6.28318530718;
+        // Distance to the start edge (the ray straight up) and to the end edge of the wedge.
+        vec2 endDir = vec2(sin(sweep), cos(sweep));
+        float toStart = p.x;
+        float toEnd = endDir.y * p.x - endDir.x * p.y;
+        float angle = atan(p.x, p.y);
+        if (angle < 0.0) angle += 6.28318530718;
+        float inside = angle <= sweep ? 1.0 : 0.0;
+        float px = max(fwidth(length(p)), 1e-6);
+        // Near either edge the distance to it sets a soft ramp; elsewhere the angle decides.
+        float edge = min(abs(toStart) + (p.y < 0.0 ? 1e9 : 0.0), abs(toEnd) + (dot(p, endDir) < 0.0 ? 1e9 : 0.0));
+        float ramp = clamp(edge / px, 0.0, 1.0);
+        coverage *= mix(0.5, inside, ramp);
+    }
+    vec4 color = vColor * texture(uMainTex, vUv);
+    color.a *= coverage;
+    if (color.a <= 0.0) discard;
+    fragColor = color;
+}
+)";
+
 }  // namespace engine::gl

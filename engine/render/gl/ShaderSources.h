@@ -13,6 +13,7 @@ inline constexpr unsigned kAttribPosition = 0;
 inline constexpr unsigned kAttribNormal = 1;  // shadow volumes: the caster's centre
 inline constexpr unsigned kAttribUv = 2;      // shadow volumes: the blob's parameters
 inline constexpr unsigned kAttribColor = 3;
+inline constexpr unsigned kAttribShape = 4;  // UI quads: half size, corner radius, radial fill
 
 /// Mesh vertex shader (lit, unlit and outline passes).
 extern const char* const kMeshVertex;
@@ -32,5 +33,8 @@ extern const char* const kStreamFragment;
 /// Projected blob shadows: volumes under casters that darken the surfaces inside them.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+/// Screen-space UI quads: images with rounded corners and fills, and text glyphs.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
 
 }  // namespace engine::gl

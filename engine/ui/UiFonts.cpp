@@ -1,0 +1,51 @@
+#include "engine/ui/UiFonts.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+UiFonts::UiFonts(Engine& /*engine*/) : settings_(DefaultSettings()) {}
+
+UiFonts::~UiFonts() = default;
+
+FontSettings UiFonts::DefaultSettings() {
+    FontSettings s;
+    s.family = "Comfortaa";
+    s.style = "bold";
+    s.fallbackFamily = "Noto Sans CJK JP";
+    s.fallbackStyle = "bold";
+    return s;
+}
+
+void UiFonts::Configure(const FontSettings& settings) {
+    settings_ = settings;
+    ++configures_;
+    if (atlas_) {
+        atlas_.reset();  // before the fonts it refers to
+        Load();
+    }
+}
+
+void UiFonts::Load() {
+    // A failed load is logged by the library; the atlas then gives empty glyphs.
+    if (!fonts_.Load(settings_))
+        LogWarning("UiFonts: no main font for \"{}\"; text will not show", settings_.family);
+    atlas_ = std::make_unique<GlyphAtlas>(fonts_);
+}
+
+GlyphAtlas& UiFonts::Atlas() {
+    if (!atlas_) Load();
+    return *atlas_;
+}
+
+FontLibrary& UiFonts::Fonts() {
+    if (!atlas_) Load();
+    return fonts_;
+}
+
+uint64_t UiFonts::Version() const {
+    const uint32_t generation = atlas_ ? uint32_t(atlas_->Generation()) : 0;
+    return (uint64_t(configures_) << 32) | generation;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/ui/UiFonts.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+using UiFontsTest = testsupport::EngineFixture;
+
+TEST_F(UiFontsTest, LoadsTheRoundedBoldFontOnFirstUse) {
+    const std::optional<FontFile> file = FontLibrary::Find("Comfortaa", "bold");
+    if (!file || file->family != "Comfortaa") GTEST_SKIP() << "Comfortaa is not installed";
+    UiFonts& fonts = engine.Module<UiFonts>();
+    EXPECT_FALSE(fonts.Loaded());
+    ASSERT_NE(fonts.Fonts().Main(), nullptr);
+    EXPECT_TRUE(fonts.Loaded());
+    EXPECT_EQ(fonts.Fonts().Main()->FamilyName(), "Comfortaa");
+    EXPECT_NE(fonts.Fonts().Main()->Path().find("Bold"), std::string::npos)
+        << fonts.Fonts().Main()->Path();
+}
+
+TEST_F(UiFontsTest, ConfigureAfterUseReloadsAndChangesTheVersion) {
+    if (!FontLibrary::Find("DejaVu Sans")) GTEST_SKIP() << "fontconfig finds no font";
+    UiFonts& fonts = engine.Module<UiFonts>();
+    fonts.Atlas().GlyphFor(U'A', 20);
+    const uint64_t before = fonts.Version();
+    FontSettings settings;
+    settings.family = "DejaVu Sans";
+    fonts.Configure(settings);
+    EXPECT_NE(fonts.Version(), before);
+    EXPECT_EQ(fonts.Atlas().GlyphCount(), 0) << "a fresh atlas";
+    EXPECT_EQ(fonts.Fonts().Main()->FamilyName(), "DejaVu Sans");
+}
+
+}  // namespace
+}  // namespace engine
