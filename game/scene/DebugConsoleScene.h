@@ -12,7 +12,8 @@ namespace game {
 class DebugConsoleManager;
 
 /// Adds the console manager to `managerObject` and its UI under `canvas`; `guiRoot` is the game's
-/// UI root that the hide-GUI switch turns off.
+/// UI root that the hide-GUI switch turns off (may be null). Call inside the creation phase: the
+/// manager's creation step reads the references set here.
 DebugConsoleManager* BuildDebugConsole(engine::SceneObject& canvas,
                                        engine::SceneObject& managerObject,
                                        engine::SceneObject* guiRoot);

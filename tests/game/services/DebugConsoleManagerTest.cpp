@@ -1,0 +1,340 @@
+#include "game/services/DebugConsoleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Messenger.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/app/BaseApplication.h"
+#include "game/app/Model.h"
+#include "game/data/User.h"
+#include "game/flow/Game.h"
+#include "game/flow/GameEvent.h"
+#include "game/scene/DebugConsoleScene.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+using engine::PointerScriptEvent;
+using game::DebugConsoleManager;
+using game::DebugUpdateData;
+using game::Game;
+
+// Presses keys on the keyboard during the frame, before the console reads it (created first).
+class KeyPresser : public engine::Component {
+public:
+    explicit KeyPresser(engine::KeyboardInput& keyboard) : keyboard_(keyboard) {}
+    bool backquote = false;
+    void Update() override {
+        if (backquote) keyboard_.KeyPressed(engine::Key::Backquote);
+        backquote = false;
+    }
+
+private:
+    engine::KeyboardInput& keyboard_;
+};
+
+// The root (disabled: its own start-up stays out), the data registry with the play-state record,
+// the game's UI root and the console built by the scene builder under a canvas.
+class DebugConsoleManagerTest : public testsupport::GameFixture {
+protected:
+    Game* game = nullptr;
+    DebugConsoleManager* console = nullptr;
+    engine::SceneObject* gui = nullptr;
+    engine::SceneObject* canvas = nullptr;
+    KeyPresser* keys = nullptr;
+    std::vector<DebugUpdateData> repaints;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Launch();
+    }
+
+    /// Builds the scene in the current run and runs its first frame (the start phase).
+    void Launch() {
+        repaints.clear();
+        Load([this](engine::Application& a) {
+            engine::Scene& scene = a.GetEngine().GetScene();
+            keys = scene.CreateObject("Keys")->AddComponent<KeyPresser>(a.Keyboard());
+            engine::SceneObject* appObject = scene.CreateObject("App");
+            auto* root = appObject->AddComponent<game::BaseApplication>();
+            root->SetPlatform(&a);
+            root->SetEnabled(false);
+            engine::SceneObject* modelObject = scene.CreateObject("Model");
+            auto* model = modelObject->AddComponent<game::Model>();
+            model->SetUser(modelObject->CreateChild("User")->AddComponent<game::User>());
+            game = modelObject->CreateChild("Game")->AddComponent<Game>();
+            model->SetGame(game);
+            root->SetRegistries(model, nullptr, nullptr);
+
+            canvas = scene.CreateObject("Canvas");
+            canvas->AddComponent<engine::Canvas>();
+            canvas->AddComponent<engine::RectTransform>();
+            gui = canvas->CreateChild("GUI");
+            console = game::BuildDebugConsole(*canvas, *scene.CreateObject("Managers"), gui);
+        });
+        Engine().GetMessenger().AddListener<const DebugUpdateData&>(
+            game::GameEvent::DEBUG_EDITOR_REPAINT,
+            [this](const DebugUpdateData& d) { repaints.push_back(d); });
+        StepFrames(1);
+    }
+    void Relaunch() {
+        NewRun();
+        Launch();
+    }
+
+    engine::SceneObject& Ui(const char* path) {
+        engine::SceneObject* o = canvas->Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    engine::Toggle& Toggle(const char* name) {
+        return *Ui((std::string("DebugConsole/Container/Console/") + name).c_str())
+                    .GetComponent<engine::Toggle>();
+    }
+    engine::InputField& Field(const char* name) {
+        return *Ui((std::string("DebugConsole/Container/Console/") + name).c_str())
+                    .GetComponent<engine::InputField>();
+    }
+    std::string StatusText() {
+        return Ui("DebugConsole/BottomInfo").GetComponent<engine::Text>()->GetText();
+    }
+    void TapCorner() {
+        app->Inject({0, PointerScriptEvent::Kind::Down, 0.02f, 0.99f});
+        StepFrames(1);
+        app->Inject({0, PointerScriptEvent::Kind::Up, 0.02f, 0.99f});
+        StepFrames(1);
+    }
+};
+
+// --- the status line ---
+
+struct StatusCase {
+    const char* name;
+    bool timer, tutorial, neverDie, fix, jump, randomBgm, skin, remote, ads;
+    game::SoundCategory bgm;
+    const char* expected;
+};
+
+const StatusCase kStatusCases[] = {
+    {"NothingOnShowsTheMusic", false, false, false, false, false, false, false, false, false,
+     game::SoundCategory::None, " NONE"},
+    {"TimerIsPlainAndShadesNeverDie", true, false, true, false, false, true, false, false, false,
+     game::SoundCategory::None, " Timer(0.0)<color=#6E6E6EFF> NeverDieMode</color>"},
+    {"TutorialFlipsSoNeverDieIsPlain", true, true, true, false, false, true, false, false, false,
+     game::SoundCategory::None, " Timer(0.0)Tutorial NeverDieMode"},
+    {"PartsAlternateFromPlain", false, false, false, true, true, false, true, false, false,
+     game::SoundCategory::Bgm3,
+     " FixStage(4)<color=#6E6E6EFF> JumpStage(9)</color> BGM3<color=#6E6E6EFF> RandomSkin</color>"},
+    {"AdsTakeTheShadeWithoutFlipping", false, false, false, false, false, true, true, false, true,
+     game::SoundCategory::None, " RandomSkin<color=#6E6E6EFF> Simple Ads</color>"},
+    {"AdsAfterAnEvenCountArePlain", false, false, false, false, false, true, true, true, true,
+     game::SoundCategory::None, " RandomSkin<color=#6E6E6EFF> Remote</color> Simple Ads"},
+};
+
+class DebugConsoleStatusTest : public DebugConsoleManagerTest,
+                               public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(DebugConsoleStatusTest, PrintInfoBuildsTheShadedParts) {
+    const StatusCase& c = GetParam();
+    game->SetIsShowTimer(c.timer);
+    game->SetIsAlwaysTutorialMode(c.tutorial);
+    game->SetIsNeverDieMode(c.neverDie);
+    game->SetIsFixStage(c.fix);
+    game->SetFixStage(4);
+    game->SetIsJumpStage(c.jump);
+    game->SetJumpStage(9);
+    game->SetIsRandomBgm(c.randomBgm);
+    game->SetCurrentBgm(c.bgm);
+    game->SetIsRandomLevelSkin(c.skin);
+    game->SetIsLoadFromRemote(c.remote);
+    game->SetIsAdsSimpleTest(c.ads);
+    engine::LogCapture log;
+    console->PrintInfo();
+    EXPECT_EQ(StatusText(), c.expected);
+    EXPECT_EQ(log.Count("Enter !!!!"), c.ads ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DebugConsoleStatusTest, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DebugConsoleManagerTest, StatusLineShowsAtItsPlaceAndStoresItsSwitch) {
+    engine::SceneObject& info = Ui("DebugConsole/BottomInfo");
+    EXPECT_FALSE(info.ActiveSelf()) << "never stored: hidden";
+    Toggle("ToggleBottomInfo").SetIsOn(true);
+    EXPECT_TRUE(info.ActiveSelf());
+    EXPECT_EQ(info.GetComponent<engine::RectTransform>()->anchoredPosition, engine::Vector2(0, 85));
+    EXPECT_EQ(Prefs().GetInt("isViewBottomInfo"), 1);
+    console->SetToggleBottomInfo(false);
+    EXPECT_FALSE(info.ActiveSelf());
+    EXPECT_EQ(Prefs().GetInt("isViewBottomInfo"), 0);
+}
+
+// --- the switches ---
+
+TEST_F(DebugConsoleManagerTest, FixOnTurnsJumpOffAndOnlyTheFixFieldIsEditable) {
+    Toggle("ToggleJumpLevel").SetIsOn(true);
+    EXPECT_TRUE(game->IsJumpStage());
+    EXPECT_TRUE(Field("InputFieldJumpLevel").interactable);
+    EXPECT_FALSE(Field("InputFieldFixLevel").interactable);
+    repaints.clear();
+
+    Toggle("ToggleFixLevel").SetIsOn(true);
+    EXPECT_TRUE(game->IsFixStage());
+    EXPECT_FALSE(game->IsJumpStage());
+    EXPECT_FALSE(Toggle("ToggleJumpLevel").IsOn());
+    EXPECT_TRUE(Field("InputFieldFixLevel").interactable);
+    EXPECT_FALSE(Field("InputFieldJumpLevel").interactable);
+    EXPECT_EQ(Prefs().GetInt("isFixStage"), 1);
+    EXPECT_EQ(Prefs().GetInt("isJumpStage"), -1);
+    // Jump's listener and fix's each repaint, with every flag false: only switches changed.
+    ASSERT_EQ(repaints.size(), 2u);
+    for (const DebugUpdateData& d : repaints)
+        EXPECT_FALSE(d.fixLevel || d.jumpLevel || d.bgm);
+    EXPECT_EQ(StatusText(), " FixStage(1)<color=#6E6E6EFF> NONE</color>");
+}
+
+TEST_F(DebugConsoleManagerTest, HidingTheGuiDeactivatesItsRootAndShowingReactivatesIt) {
+    Toggle("ToggleHideGUI").SetIsOn(true);
+    EXPECT_FALSE(gui->ActiveSelf());
+    Toggle("ToggleHideGUI").SetIsOn(false);
+    EXPECT_TRUE(gui->ActiveSelf());
+    EXPECT_TRUE(repaints.empty()) << "hiding the GUI neither refreshes nor repaints";
+}
+
+TEST_F(DebugConsoleManagerTest, TypedLevelsApplyOnlyWhileTheirSwitchIsOn) {
+    Field("InputFieldFixLevel").SetText("9");
+    EXPECT_EQ(game->FixStage(), 1) << "fix is off";
+
+    Toggle("ToggleFixLevel").SetIsOn(true);
+    repaints.clear();
+    Field("InputFieldFixLevel").SetText("7");
+    EXPECT_EQ(game->FixStage(), 7);
+    EXPECT_EQ(game->CurrentLevel(), 7);
+    ASSERT_EQ(repaints.size(), 1u);
+    EXPECT_TRUE(repaints[0].fixLevel);
+    EXPECT_FALSE(repaints[0].jumpLevel || repaints[0].bgm);
+
+    engine::LogCapture log;
+    Field("InputFieldFixLevel").SetText("7a");
+    EXPECT_EQ(game->FixStage(), 7);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'7a'"), 1);
+    Field("InputFieldFixLevel").SetText("");
+    EXPECT_EQ(game->FixStage(), 1) << "an empty field means level 1";
+
+    Toggle("ToggleJumpLevel").SetIsOn(true);
+    console->SetInputTextJumpToStage(" 12 ");
+    EXPECT_EQ(game->JumpStage(), 12);
+    console->SetInputTextJumpToStage("twelve");
+    EXPECT_EQ(game->JumpStage(), 12);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'twelve'"), 1);
+}
+
+TEST_F(DebugConsoleManagerTest, TheMusicChoiceIsTheOptionAfterTheEffects) {
+    console->SetDropdownBgm(2);
+    EXPECT_EQ(game->CurrentBgm(), game::SoundCategory::Bgm3);
+}
+
+// --- persistence ---
+
+TEST_F(DebugConsoleManagerTest, SwitchesSurviveARelaunchAndOffOrNeverStoredRestoreOff) {
+    Toggle("ToggleBottomInfo").SetIsOn(true);
+    Toggle("ToggleFixLevel").SetIsOn(true);
+    Toggle("ToggleRandomLevelSkin").SetIsOn(true);
+    Toggle("ToggleShowTimer").SetIsOn(true);
+    Toggle("ToggleLoadFromRemote").SetIsOn(true);
+    Toggle("ToggleLoadFromRemote").SetIsOn(false);  // stored as -1
+    ASSERT_EQ(Prefs().GetInt("isLoadFromRemote", 99), -1);
+    Prefs().DeleteKey("isAdsSimpleTest");  // restoring stored -1; this one was never stored
+
+    Relaunch();
+    struct {
+        const char* toggle;
+        bool on, flag;
+    } const expected[] = {
+        {"ToggleFixLevel", true, game->IsFixStage()},
+        {"ToggleJumpLevel", false, game->IsJumpStage()},
+        {"ToggleRandomLevelSkin", true, game->IsRandomLevelSkin()},
+        {"ToggleLoadFromRemote", false, game->IsLoadFromRemote()},
+        {"ToggleAdsSimpleTest", false, game->IsAdsSimpleTest()},
+        {"ToggleShowTimer", true, game->IsShowTimer()},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(e.flag, e.on) << e.toggle;
+        EXPECT_EQ(Toggle(e.toggle).IsOn(), e.on) << e.toggle;
+    }
+    EXPECT_TRUE(Field("InputFieldFixLevel").interactable);
+    EXPECT_FALSE(Field("InputFieldJumpLevel").interactable);
+    EXPECT_TRUE(Toggle("ToggleBottomInfo").IsOn());
+    EXPECT_TRUE(Ui("DebugConsole/BottomInfo").ActiveSelf());
+    EXPECT_EQ(StatusText(),
+              " Timer(0.0)<color=#6E6E6EFF> FixStage(1)</color> NONE<color=#6E6E6EFF> "
+              "RandomSkin</color>");
+    EXPECT_FALSE(game->IsOpenConsole()) << "closed at every start";
+}
+
+// --- opening and closing ---
+
+TEST_F(DebugConsoleManagerTest, OpeningShowsThePanelAndTheDimmingAndClosingHidesThem) {
+    engine::SceneObject& panel = Ui("DebugConsole/Container/Console");
+    auto* dimming = Ui("DebugConsole/Container").GetComponent<engine::Image>();
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_FALSE(dimming->Enabled());
+    EXPECT_TRUE(Ui("DebugConsole/Trigger").ActiveSelf());
+
+    console->SetToggleConsole(true);
+    EXPECT_TRUE(game->IsOpenConsole());
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_TRUE(dimming->Enabled());
+    // Each open and close re-applies the stored switches.
+    Prefs().SetInt("isShowTimer", 1);
+    console->SetToggleConsole(false);
+    EXPECT_FALSE(game->IsOpenConsole());
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_FALSE(dimming->Enabled());
+    EXPECT_TRUE(game->IsShowTimer());
+    EXPECT_TRUE(Toggle("ToggleShowTimer").IsOn());
+}
+
+TEST_F(DebugConsoleManagerTest, BackquoteTogglesTheConsole) {
+    keys->backquote = true;
+    StepFrames(1);
+    EXPECT_TRUE(game->IsOpenConsole());
+    keys->backquote = true;
+    StepFrames(1);
+    EXPECT_FALSE(game->IsOpenConsole());
+}
+
+TEST_F(DebugConsoleManagerTest, ThreeQuickTapsInTheTopLeftCornerOpenTheConsole) {
+    TapCorner();
+    TapCorner();
+    StepSeconds(1.0);  // too slow: the first two taps expire
+    TapCorner();
+    TapCorner();
+    EXPECT_FALSE(game->IsOpenConsole());
+    TapCorner();
+    EXPECT_TRUE(game->IsOpenConsole());
+}
+
+TEST_F(DebugConsoleManagerTest, ATapOutsideTheCornerStartsTheCountAgain) {
+    TapCorner();
+    TapCorner();
+    app->Inject({0, PointerScriptEvent::Kind::Down, 0.5f, 0.5f});
+    StepFrames(1);
+    app->Inject({0, PointerScriptEvent::Kind::Up, 0.5f, 0.5f});
+    StepFrames(1);
+    TapCorner();
+    EXPECT_FALSE(game->IsOpenConsole());
+}
+
+}  // namespace
