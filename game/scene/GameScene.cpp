@@ -16,6 +16,10 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"
@@ -33,7 +37,6 @@
 #include "game/flow/Game.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/HomeGameModeState.h"
-#include "game/flow/HomeTapToPlay.h"
 #include "game/flow/InputManager.h"
 #include "game/flow/PlayGameModeState.h"
 #include "game/flow/TitlescreenGameModeState.h"
@@ -46,6 +49,8 @@
 #include "game/level/PlayerControlManager.h"
 #include "game/level/PlayerFactory.h"
 #include "game/props/BulletCellFactory.h"
+#include "game/scene/DebugConsoleScene.h"
+#include "game/scene/ScreensScene.h"
 #include "game/services/AutoPlayer.h"
 #include "game/services/DebugConsoleManager.h"
 #include "game/services/LocalizationManager.h"
@@ -60,6 +65,7 @@
 #include "game/ui/LevelProgressScreen.h"
 #include "game/ui/ParticleManager.h"
 #include "game/ui/QualityManager.h"
+#include "game/ui/ScorePopup.h"
 #include "game/ui/ScoreScreen.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
@@ -71,6 +77,8 @@ namespace {
 
 using engine::SceneObject;
 
+constexpr int kUILayer = 5;  // what the UI camera draws
+
 template <class T>
 T* Add(SceneObject* parent, const char* name) {
     return parent->CreateChild(name)->AddComponent<T>();
@@ -80,8 +88,9 @@ T* Add(SceneObject* parent, const char* name) {
 // features that draw them; the pool only needs their names.
 std::vector<ObjectPoolTemplate> PoolTemplates() {
     std::vector<ObjectPoolTemplate> out;
-    for (const char* name : {"EffectGetScore", "EffectSparkle", "MatchOff", "ScorePopup"})
+    for (const char* name : {"EffectGetScore", "EffectSparkle", "MatchOff"})
         out.push_back({name, engine::Prefab{name, nullptr}, 0});
+    out.push_back({"ScorePopup", ScorePopupPrefab(), 6});
     return out;
 }
 
@@ -123,18 +132,21 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     else
         engine::LogError("{}", localizationError);
 
-    // Screen registry and the screens under the view container.
-    SceneObject* viewObject = scene.CreateObject("View");
-    auto* view = viewObject->AddComponent<View>();
-    SceneObject* container = viewObject->CreateChild("ViewContainer");
-    Add<TitleScreen>(container, "TitleScreen");
-    auto* home = Add<HomeScreen>(container, "HomeScreen");
-    auto* levelProgress = Add<LevelProgressScreen>(container, "LevelProgressScreen");
-    auto* score = Add<ScoreScreen>(container, "ScoreScreen");
-    auto* success = Add<SuccessScreen>(container, "SuccessScreen");
-    auto* fail = Add<FailScreen>(container, "FailScreen");
-    auto* damage = Add<DamageScreen>(container, "DamageScreen");
-    view->SetScreens(home, fail, success, score, levelProgress, damage);
+    // The UI canvas on the UI camera's layer, scaled from the phones' reference layout (the layout
+    // manager picks the reference per screen shape), its event system fed by the pointer and the
+    // keyboard, and the screens under it.
+    SceneObject* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->SetLayer(kUILayer);
+    canvasObject->AddComponent<engine::RectTransform>();
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* canvasScaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    canvasScaler->SetReferenceResolution({750, 1334});
+    auto* uiEvents = canvasObject->AddComponent<engine::UIEventSystem>();
+    uiEvents->SetPointerInput(&app.Pointer());
+    uiEvents->SetKeyboard(&app.Keyboard());
+    const ScreensScene ui = BuildScreens(*canvasObject);
+    View* view = ui.view;
+    SceneObject* container = ui.viewContainer;
 
     // Manager registry: every manager on its own object.
     SceneObject* managers = scene.CreateObject("Manager");
@@ -153,6 +165,8 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     e.timeScale = Add<TimeScaleManager>(managers, "TimeScaleManager");
     e.quality = Add<QualityManager>(managers, "QualityManager");
     e.layout = Add<LayoutManager>(managers, "LayoutManager");
+    e.layout->SetCanvasScaler(canvasScaler);
+    e.layout->SetEventSystem(uiEvents);
     e.haptic = Add<HapticManager>(managers, "HapticManager");
     e.backKey = Add<BackKeyManager>(managers, "BackKeyManager");
     e.localization = Add<LocalizationManager>(managers, "LocalizationManager");
@@ -181,7 +195,9 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     e.playerControl = Add<PlayerControlManager>(managers, "PlayerControlManager");
     e.level->SetSolverSource([pc = e.playerControl] { return pc->Solver(); });
     e.bulletCellFactory = Add<BulletCellFactory>(managers, "BulletCellFactory");
-    e.debugConsole = Add<DebugConsoleManager>(managers, "DebugConsoleManager");
+    // Last under the canvas, so the console draws over the screens.
+    e.debugConsole =
+        BuildDebugConsole(*canvasObject, *managers->CreateChild("DebugConsoleManager"), ui.guiRoot);
     // The sun: from the upper left behind the camera, for soft shading and shadows.
     SceneObject* sun = scene.CreateObject("Sun");
     sun->SetEulerAngles({50, -30, 0});
@@ -205,7 +221,6 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
 
     // Cameras: the main camera draws the world and the fade cover and carries the rig's brain;
     // the UI camera draws the canvas above it.
-    constexpr int kUILayer = 5;
     SceneObject* cameras = scene.CreateObject("Cameras");
     SceneObject* mainObject = cameras->CreateChild("MainCamera");
     auto* mainCamera = mainObject->AddComponent<engine::Camera>();
@@ -245,7 +260,6 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     registry->Set(e);
 
     Add<PlayerTagManager>(managers, "PlayerTagManager");
-    Add<HomeTapToPlay>(managers, "HomeTapToPlay");
     if (options.autoplayPlays > 0) {
         auto* autoPlayer = Add<AutoPlayer>(managers, "AutoPlayer");
         autoPlayer->plays = options.autoplayPlays;

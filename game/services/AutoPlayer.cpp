@@ -3,18 +3,27 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"
+#include "game/app/View.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/Game.h"
+#include "game/ui/HomeScreen.h"
 
 namespace game {
 namespace {
-constexpr float kCentre = 0.5f;           // viewport x and the y the drag starts from
-constexpr double kHomeSettle = 1.2;       // the home framing and its fade-in take about 1 s
-constexpr double kResultPause = 1.5;      // a player reads the result before continuing
+constexpr float kCentre = 0.5f;       // viewport x and the y the drag starts from
+constexpr double kHomeSettle = 1.2;   // the home framing and its fade-in take about 1 s
+constexpr double kResultPause = 2.0;  // a player reads the result before continuing
+// What the result screens' buttons are called in the scene.
+constexpr const char* kContinueButton = "ButtonContinue";
+constexpr const char* kRetryButton = "ButtonRetry";
 }  // namespace
 
 void AutoPlayer::Press(float x, float y) {
@@ -31,7 +40,30 @@ void AutoPlayer::Release() {
     _pressed = false;
 }
 
+// The home screen catches presses once its fade-in has completed.
+bool AutoPlayer::HomeTakesPresses() {
+    const engine::CanvasGroup* group = App().View().Home().ContainerGroup();
+    return group && group->blocksRaycasts && group->Owner().ActiveInHierarchy();
+}
+
+bool AutoPlayer::TapButton(const char* name) {
+    engine::SceneObject* button = GetScene().FindDeep(name);
+    auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !button->ActiveInHierarchy()) return false;
+    const engine::UiRect r = rect->ScreenRect();
+    const engine::PointerInput& pointer = App().Platform().Pointer();
+    const engine::Vector2 centre = r.Center();
+    Press(centre.x / float(pointer.ScreenWidth()), centre.y / float(pointer.ScreenHeight()));
+    _tapping = true;
+    return true;
+}
+
 void AutoPlayer::Update() {
+    if (_tapping) {
+        _tapping = false;
+        Release();
+        return;
+    }
     Game& game = App().Model().Game();
     const GameMode mode = game.CurrentGameMode();
     const double now = GetTime().GameTime();
@@ -47,8 +79,10 @@ void AutoPlayer::Update() {
         case GameMode::Home:
             if (_finished >= plays) {
                 App().Platform().RequestQuit();
-            } else if (inMode >= kHomeSettle && !_pressed) {
-                Press(kCentre, kCentre);  // released when Play begins
+            } else if (_pressed) {
+                Release();  // a tap: the press alone starts the play
+            } else if (HomeTakesPresses()) {
+                Press(kCentre, kCentre);
             }
             break;
         case GameMode::Play: {
@@ -65,9 +99,13 @@ void AutoPlayer::Update() {
                 _returning = true;
                 ++_finished;
                 engine::Log("AutoPlayer: play {} ended in {}", _finished, GameModeName(mode));
-                // The success screen's continue button moves on to the next level first.
-                if (mode == GameMode::EndSuccess) game.SetCurrentLevel(game.CurrentLevel() + 1);
-                App().Manager().Event().OnGameModeHome();
+                const char* button = mode == GameMode::EndSuccess ? kContinueButton : kRetryButton;
+                if (!TapButton(button)) {
+                    // Without the button the run would never end: go home as it would.
+                    engine::LogWarning("AutoPlayer: no '{}' to press", button);
+                    if (mode == GameMode::EndSuccess) game.SetCurrentLevel(game.CurrentLevel() + 1);
+                    App().Manager().Event().OnGameModeHome();
+                }
             }
             break;
         default:

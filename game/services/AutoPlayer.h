@@ -1,7 +1,7 @@
-// AutoPlayer: the built-in player of --autoplay. It taps to start each play once the home
-// framing has faded in, holds the drag that the level's hint track gives for the body's position
-// along the road, and after each result returns home the way the result screens' buttons do
-// (advancing the level after a success). After the given number of plays it ends the run.
+// AutoPlayer: the built-in player of --autoplay. It presses the home screen once it has faded in,
+// holds the drag that the level's hint track gives for the body's position along the road, and
+// after each result taps the result screen's button (continue or retry) where it is drawn, as a
+// person would. After the given number of plays it ends the run.
 #pragma once
 
 #include <functional>
@@ -27,11 +27,15 @@ private:
     void Press(float x, float y);
     void MoveTo(float x, float y);
     void Release();
+    /// Taps the centre of the named UI object; false when it is not there.
+    bool TapButton(const char* name);
+    bool HomeTakesPresses();
 
     GameMode _lastMode = GameMode::Title;
     double _modeSince = 0;  // game time the current mode was first seen
     bool _pressed = false;
     bool _returning = false;
+    bool _tapping = false;  // a tap's release is due next frame
     int _finished = 0;
 };
 

@@ -1,4 +1,5 @@
-// DamageScreen: one of the game's screens (shown and hidden by the game modes).
+// DamageScreen: a full-screen layer of the EndFail mode. It keeps the base Show and Hide, so it is
+// present there but stays fully transparent and takes no input.
 #pragma once
 
 #include "game/ui/BasicScreen.h"

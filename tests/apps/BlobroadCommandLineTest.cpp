@@ -1,8 +1,8 @@
 // Runs the blobroad executable headless, as a person or CI would, and reads its trace.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include "engine/platform/PreferenceStore.h"
 #include "tests/support/RunCommand.h"
-#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <array>
@@ -106,20 +106,34 @@ TEST_F(BlobroadCommandLineTest, BadOptionsAndScriptsStopWithExitCodeTwoNamingThe
     }
 }
 
-TEST_F(BlobroadCommandLineTest, APointerScriptTapInHomeStartsAPlayAndTheRecordIsStored) {
-    const fs::path script = Write("tap.txt", "2.0 down 0.5 0.5\n2.05 up\n");
-    const fs::path trace = dir / "trace.jsonl";
-    const Result r = Run("--headless --seconds 3 --input '" + script.string() + "' --trace '" +
-                         trace.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<std::string> modes;
-    bool recordWritten = false;
-    for (const auto& line : ReadTrace(trace)) {
-        if (line["ev"] == "mode") modes.push_back(line["to"]);
-        if (line["ev"] == "prefs" && line["key"] == "com.blobroad.game.user") recordWritten = true;
+// Home is entered at 1.72 s and its screen takes presses once faded in, 0.7 s later.
+TEST_F(BlobroadCommandLineTest, ATapOnTheShownHomeScreenStartsAPlayAndTheRecordIsStored) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> modes;
+    };
+    const std::vector<Case> cases = {
+        {"2.52 down 0.5 0.5\n2.57 up\n", {"Title", "Home", "Play"}},  // 0.8 s after Home
+        {"2.22 down 0.5 0.5\n2.27 up\n", {"Title", "Home"}},          // 0.5 s: still fading in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::remove_all(dir / "data");
+        const fs::path script = Write("tap.txt", c.script);
+        const fs::path trace = dir / "trace.jsonl";
+        const Result r = Run("--headless --seconds 4 --input '" + script.string() + "' --trace '" +
+                             trace.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::vector<std::string> modes;
+        bool recordWritten = false;
+        for (const auto& line : ReadTrace(trace)) {
+            if (line["ev"] == "mode") modes.push_back(line["to"]);
+            if (line["ev"] == "prefs" && line["key"] == "com.blobroad.game.user")
+                recordWritten = true;
+        }
+        EXPECT_EQ(modes, c.modes);
+        EXPECT_TRUE(recordWritten);
     }
-    EXPECT_EQ(modes, (std::vector<std::string>{"Title", "Home", "Play"}));
-    EXPECT_TRUE(recordWritten);
 }
 
 // The stored user record of the run's data folder.
@@ -156,7 +170,8 @@ TEST_F(BlobroadCommandLineTest, AFullDeflationAcrossLevelTwosHazardFailsAndLevel
         store.SetString("com.blobroad.game.user", R"({"topLevel": 2, "clearLevel": 1})");
     }
     // Tap to start, then press again and drag down for good: the body stays flat.
-    const fs::path script = Write("deflate.txt", "3.0 down 0.5 0.5\n3.05 up\n3.3 down 0.5 0.5\n3.4 move 0.5 0.3\n");
+    const fs::path script =
+        Write("deflate.txt", "3.0 down 0.5 0.5\n3.05 up\n3.3 down 0.5 0.5\n3.4 move 0.5 0.3\n");
     const fs::path trace = dir / "trace.jsonl";
     const Result r = Run("--headless --seconds 45 --input '" + script.string() + "' --trace '" +
                          trace.string() + "'");
@@ -173,7 +188,8 @@ TEST_F(BlobroadCommandLineTest, AFullDeflationAcrossLevelTwosHazardFailsAndLevel
 
     const fs::path tap = Write("tap.txt", "3.0 down 0.5 0.5\n3.05 up\n");
     const Result again = Run("--headless --seconds 4 --input '" + tap.string() + "' --trace -");
-    EXPECT_NE(again.output.find(R"("name":"GameStarted","level":"2")"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find(R"("name":"GameStarted","level":"2")"), std::string::npos)
+        << again.output;
 }
 
 TEST_F(BlobroadCommandLineTest, PlaysNeedsAutoplay) {

@@ -27,8 +27,11 @@ protected:
     std::vector<json> trace;
 
     void LoadGame() {
-        Engine().GetTrace().SetSink([this](std::string_view line) { trace.push_back(json::parse(line)); });
-        Load([](engine::Application& a) { game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"}); });
+        Engine().GetTrace().SetSink(
+            [this](std::string_view line) { trace.push_back(json::parse(line)); });
+        Load([](engine::Application& a) {
+            game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
+        });
     }
 
     void Tap() {
@@ -42,14 +45,16 @@ protected:
     game::Game& PlayState() { return Root().Model().Game(); }
 
     /// Game time of the first trace line of event `ev` whose `key` equals `value`; -1 if none.
-    double FirstTime(const std::string& ev, const std::string& key, const std::string& value) const {
+    double FirstTime(const std::string& ev, const std::string& key,
+                     const std::string& value) const {
         for (const json& l : trace)
             if (l["ev"] == ev && l.contains(key) && l[key] == value) return l["t"].get<double>();
         return -1;
     }
     int Count(const std::string& ev, const std::string& key, const std::string& value) const {
         int n = 0;
-        for (const json& l : trace) n += l["ev"] == ev && l.contains(key) && l[key] == value;
+        for (const json& l : trace)
+            n += l["ev"] == ev && l.contains(key) && l[key] == value;
         return n;
     }
 };
@@ -80,13 +85,32 @@ TEST_F(GameSceneTest, AFirstLaunchStoresTheInitialUserRecordWithEveryMemberInOrd
     for (const char* toggle : {"isToggleSoundMusic", "isToggleSoundSFX", "isToggleHaptic"})
         EXPECT_EQ(record[toggle], true) << toggle;
     std::vector<std::string> names;
-    for (auto it = record.begin(); it != record.end(); ++it) names.push_back(it.key());
-    const std::vector<std::string> order = {
-        "name", "version", "isFirstLaunched", "isAlreadyLaunched", "isViewTutorial", "hasNoticeStore",
-        "tagId", "coinBalance", "clearLevel", "topLevel", "topScore", "totalEarnCoin",
-        "totalContinueCount", "upgradeSpeedLevel", "upgradeOfflineEarningLevel",
-        "isToggleSoundMusic", "isToggleSoundSFX", "isToggleHaptic", "selectCharacterIndex",
-        "dailyReward", "gamePlayCount", "holdCount", "language", "quality"};
+    for (auto it = record.begin(); it != record.end(); ++it)
+        names.push_back(it.key());
+    const std::vector<std::string> order = {"name",
+                                            "version",
+                                            "isFirstLaunched",
+                                            "isAlreadyLaunched",
+                                            "isViewTutorial",
+                                            "hasNoticeStore",
+                                            "tagId",
+                                            "coinBalance",
+                                            "clearLevel",
+                                            "topLevel",
+                                            "topScore",
+                                            "totalEarnCoin",
+                                            "totalContinueCount",
+                                            "upgradeSpeedLevel",
+                                            "upgradeOfflineEarningLevel",
+                                            "isToggleSoundMusic",
+                                            "isToggleSoundSFX",
+                                            "isToggleHaptic",
+                                            "selectCharacterIndex",
+                                            "dailyReward",
+                                            "gamePlayCount",
+                                            "holdCount",
+                                            "language",
+                                            "quality"};
     EXPECT_EQ(names, order);
     EXPECT_GE(Count("prefs", "key", kUserKey), 1);
 }
@@ -121,6 +145,9 @@ TEST_F(GameSceneTest, APressInHomeStartsAPlayAndTheEventHubClosesTheCycle) {
     LoadGame();
     StepSeconds(2);
     ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    Tap();  // the home screen is still fading in: no play
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    StepSeconds(0.5);
     Tap();
     EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
     EXPECT_EQ(Count("sdk", "name", "GameStarted"), 1);
@@ -132,7 +159,7 @@ TEST_F(GameSceneTest, APressInHomeStartsAPlayAndTheEventHubClosesTheCycle) {
     EXPECT_EQ(Root().Model().User().topLevel(), 2);
     EXPECT_EQ(Count("sdk", "name", "GameFinished"), 1);
     Root().Manager().Event().OnGameModeHome();
-    StepSeconds(1);
+    StepSeconds(1.5);  // home 0.55 s later, pressable 0.7 s after that
     EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
     EXPECT_EQ(PlayState().CurrentLevel(), 2);
 
