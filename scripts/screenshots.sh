@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# Moments (seconds of a headless run): the title's bar is nearly full at 1.5; home is entered at
+# Moments (seconds of a headless run): the title's bar is three quarters full at 1.1; home is entered at
 # 1.72 and fully shown by 2.7; a tap at 3.0 starts the play.
 tap="$work/tap.txt"
 printf '3.0 down 0.5 0.5\n3.05 up\n' >"$tap"
@@ -23,7 +23,7 @@ for size in 540x960 540x1170 720x960; do
     data="$work/data-$tag"
     "$exe" --seed 1 --headless --size "$size" --language "$lang" --data-dir "$data" --seconds 5 \
       --input "$tap" \
-      --screenshot "$out/title-$tag.png@1.5" \
+      --screenshot "$out/title-$tag.png@1.1" \
       --screenshot "$out/home-$tag.png@2.9" \
       --screenshot "$out/play-$tag.png@4.5" >/dev/null
     # The built-in player wins level 1; the success screen has counted up 1.5 s after the goal.
@@ -33,11 +33,12 @@ for size in 540x960 540x1170 720x960; do
     rm -rf "$data"
     "$exe" --seed 1 --headless --size "$size" --language "$lang" --data-dir "$data" --autoplay \
       --screenshot "$out/success-$tag.png@$(awk "BEGIN{print $won + 1.6}")" >/dev/null
-    # Level 2 (stored by the win) fails when the body stays flat across its gap.
-    "$exe" --seed 1 --headless --size "$size" --language "$lang" --data-dir "$data" --seconds 40 \
+    # Level 2 (stored by the win) fails when the body stays flat across its gap (with seed 3's
+    # body: a wide flat body may bridge the gap).
+    "$exe" --seed 3 --headless --size "$size" --language "$lang" --data-dir "$data" --seconds 40 \
       --input "$deflate" --trace "$work/fail-$tag.jsonl" >/dev/null
     failed=$(grep -m1 '"to":"EndFail"' "$work/fail-$tag.jsonl" | sed 's/.*"rt":\([0-9.]*\).*/\1/')
-    "$exe" --seed 1 --headless --size "$size" --language "$lang" --data-dir "$data" --seconds 40 \
+    "$exe" --seed 3 --headless --size "$size" --language "$lang" --data-dir "$data" --seconds 40 \
       --input "$deflate" --screenshot "$out/fail-$tag.png@$(awk "BEGIN{print $failed + 1.3}")" >/dev/null
     echo "screens $tag: done"
   done

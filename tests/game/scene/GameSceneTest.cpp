@@ -1,11 +1,15 @@
 // The whole game scene, headless: start-up timeline, the stored user record, the mode cycle.
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/Text.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"
@@ -178,3 +182,30 @@ TEST_F(GameSceneTest, APressInHomeStartsAPlayAndTheEventHubClosesTheCycle) {
 }
 
 }  // namespace
+
+// The success screen drawn over the game: its score counts up to the play's points times ten with
+// group separators. With BLOBROAD_SCREENSHOT_DIR set the frame is kept as success-score.png there.
+TEST_F(GameSceneTest, TheSuccessScreenDrawsTheCountedScoreWithGroupSeparators) {
+    engine::ApplicationOptions options;
+    options.offscreenRendering = true;
+    NewRun(options);
+    LoadGame();
+    if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen GL here";
+    StepSeconds(2.5);
+    Tap();
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    StepSeconds(2);
+    PlayState().UpdateScorePoint(100);
+    PlayState().UpdateScorePoint(23.4f);
+    Root().Manager().Event().OnGameModeEndSuccess();
+    StepSeconds(1.6);  // faded in after 0.5 s, counted up over 1 s
+    engine::SceneObject* screen = Scene().FindDeep("SuccessScreen");
+    engine::SceneObject* score = screen ? screen->FindDeep("Score") : nullptr;
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->GetComponent<engine::Text>()->GetText(), "1,234");
+    if (const char* dir = std::getenv("BLOBROAD_SCREENSHOT_DIR")) {
+        std::string error;
+        EXPECT_TRUE(app->GetRenderer()->SavePng(std::string(dir) + "/success-score.png", &error))
+            << error;
+    }
+}
