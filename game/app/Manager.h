@@ -73,10 +73,12 @@ public:
     InputManager& Input() const;
     EventManager& Event() const;
     SoundManager& Sound() const;
+    bool HasSound() const { return static_cast<bool>(_sound); }
     TimeScaleManager& TimeScale() const;
     QualityManager& Quality() const;
     LayoutManager& Layout() const;
     HapticManager& Haptic() const;
+    bool HasHaptic() const { return static_cast<bool>(_haptic); }
     BackKeyManager& BackKey() const;
     LocalizationManager& Localization() const;
     ParticleManager& Particle() const;

@@ -8,6 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/app/Manager.h"
+#include "game/ui/HapticManager.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -63,12 +66,15 @@ void ButtonHandler::SetColor(const engine::Color& color) {
     }
 }
 
+// Both only when the scene has the manager (a screen may be used on its own).
 void ButtonHandler::PlayPressSound() {
-    // The sound manager has no playback yet; the press sound joins it there.
+    const Manager* managers = Manager::Instance(GetScene());
+    if (managers && managers->HasSound()) managers->Sound().Play(SoundCategory::ButtonDown);
 }
 
 void ButtonHandler::TriggerReleaseHaptic() {
-    // The haptic manager has no impacts yet; the light tap joins it there.
+    const Manager* managers = Manager::Instance(GetScene());
+    if (managers && managers->HasHaptic()) managers->Haptic().Trigger(ImpactFeedback::Light);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/app/Element.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -10,9 +11,16 @@ class SoundManager : public Element {
 public:
     void Initialize() { _initialized = true; }
     bool IsInitialized() const { return _initialized; }
+    /// Plays a category. Until the audio module provides the sounds this only counts requests.
+    void Play(SoundCategory /*category*/, bool /*loop*/ = false, float /*duration*/ = 0,
+              float /*delay*/ = 0) {
+        ++_playRequests;
+    }
+    int PlayRequests() const { return _playRequests; }
 
 private:
     bool _initialized = false;
+    int _playRequests = 0;
 };
 
 }  // namespace game

@@ -209,3 +209,22 @@ TEST_F(GameSceneTest, TheSuccessScreenDrawsTheCountedScoreWithGroupSeparators) {
             << error;
     }
 }
+
+// The device language picks the screens' texts; a language the document does not list is English.
+TEST_F(GameSceneTest, TheHomePromptFollowsTheDeviceLanguage) {
+    struct Case {
+        engine::SystemLanguage language;
+        const char* prompt;
+    };
+    for (const Case& c : {Case{engine::SystemLanguage::Japanese, "タップしてプレイ"},
+                          Case{engine::SystemLanguage::Italian, "TAP TO PLAY"}}) {
+        SCOPED_TRACE(c.prompt);
+        engine::ApplicationOptions options;
+        options.language = c.language;
+        NewRun(options);
+        LoadGame();
+        StepSeconds(2.5);
+        engine::SceneObject* prompt = Scene().FindDeep("HomeScreen")->FindDeep("Prompt");
+        EXPECT_EQ(prompt->FindDeep("Text")->GetComponent<engine::Text>()->GetText(), c.prompt);
+    }
+}
