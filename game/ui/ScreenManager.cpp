@@ -18,9 +18,13 @@ void ScreenManager::Initialize() {
     _screens.clear();
     engine::SceneObject* container = _viewContainer.Get();
     if (!container) return;
-    for (int i = 0; i < container->ChildCount(); ++i)
-        if (auto* screen = container->Child(i)->GetComponent<BasicScreen>())
+    for (int i = 0; i < container->ChildCount(); ++i) {
+        engine::SceneObject* child = container->Child(i);
+        if (auto* screen = child->GetComponent<BasicScreen>())
             _screens.push_back(screen);
+        else
+            engine::Log("Not exist component !! : {}", child->Name());
+    }
 }
 
 std::vector<BasicScreen*> ScreenManager::GetScreens(
