@@ -5,25 +5,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
-#include "bench/FrameTimer.h"
+#include "bench/RenderedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -121,36 +116,7 @@ void BuildLevel(engine::Scene& scene) {
 }
 
 void BM_FrameLevelScene(benchmark::State& state) {
-    engine::Platform platform;
-    engine::PlatformConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.offscreen = true;
-    config.openGL = true;
-    if (!platform.Init(config)) {
-        state.SkipWithError("no offscreen window");
-        return;
-    }
-    engine::Engine engine;
-    engine.Module<engine::RenderWorld>().SetScreenSize(kWidth, kHeight);
-    engine::Renderer renderer(engine);
-    std::string error;
-    if (!renderer.Init(platform.NativeWindow(), kWidth, kHeight, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    engine.SetRenderHook([&] { renderer.Render(); });
-    engine.LoadScene(BuildLevel);
-    for (int i = 0; i < 180; ++i)
-        engine.Step(1.0 / 60);  // warm up: uploads, pools, particles
-
-    bench::FrameTimer timer(100000);
-    const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) timer.Time([&] { engine.Step(1.0 / 60); });
-    bench::ReportAllocations(state, before);
-    timer.Report(state);
-    state.counters["draw_calls"] = renderer.LastStats().drawCalls;
-    state.counters["render_cpu_ms"] = renderer.LastStats().cpuMilliseconds;
+    bench::RunRenderedFrames(state, kWidth, kHeight, BuildLevel, 180);
 }
 BENCHMARK(BM_FrameLevelScene)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -57,7 +57,8 @@ void BM_PhysicsStep40BoxesOnMeshRoad(benchmark::State& state) {
         world.Step(0.02f);
     bench::FrameTimer timer(4096);
     const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) timer.Time([&] { world.Step(0.02f); });
+    for (auto _ : state)
+        timer.Time([&] { world.Step(0.02f); });
     bench::ReportAllocations(state, before);
     timer.Report(state);
 }

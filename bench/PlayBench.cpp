@@ -31,11 +31,13 @@ void BM_HeadlessPlayFrame(benchmark::State& state) {
     game::GameSceneOptions scene;
     scene.autoplayPlays = 1000;
     app.Load([&](engine::Application& a) { game::BuildGameScene(a, scene); });
-    for (int i = 0; i < 60 * 4; ++i) app.StepFrame();  // title, home, and into the first play
+    for (int i = 0; i < 60 * 4; ++i)
+        app.StepFrame();  // title, home, and into the first play
 
     bench::FrameTimer timer(1 << 20);
     const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) timer.Time([&] { app.StepFrame(); });
+    for (auto _ : state)
+        timer.Time([&] { app.StepFrame(); });
     bench::ReportAllocations(state, before);
     timer.Report(state);
     std::filesystem::remove_all(dir);

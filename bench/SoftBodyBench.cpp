@@ -49,7 +49,8 @@ void BM_SoftBodyStep(benchmark::State& state) {
 
     bench::FrameTimer timer(100000);
     const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state) timer.Time([&] { step(); });
+    for (auto _ : state)
+        timer.Time([&] { step(); });
     bench::ReportAllocations(state, before);
     timer.Report(state);
 }

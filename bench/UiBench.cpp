@@ -8,14 +8,10 @@
 #include <cmath>
 #include <string>
 
-#include "bench/AllocationCounter.h"
-#include "bench/FrameTimer.h"
+#include "bench/RenderedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -86,37 +82,7 @@ void BuildUi(engine::Scene& scene) {
 }
 
 void BM_UiCanvas(benchmark::State& state) {
-    engine::Platform platform;
-    engine::PlatformConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.offscreen = true;
-    config.openGL = true;
-    if (!platform.Init(config)) {
-        state.SkipWithError("no offscreen window");
-        return;
-    }
-    engine::Engine engine;
-    engine.Module<engine::RenderWorld>().SetScreenSize(kWidth, kHeight);
-    engine::Renderer renderer(engine);
-    std::string error;
-    if (!renderer.Init(platform.NativeWindow(), kWidth, kHeight, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    engine.SetRenderHook([&] { renderer.Render(); });
-    engine.LoadScene(BuildUi);
-    for (int i = 0; i < 60; ++i)
-        engine.Step(1.0 / 60);  // warm up: fonts, glyphs, buffers
-
-    bench::FrameTimer timer(100000);
-    const bench::AllocationCount before = bench::Allocations();
-    for (auto _ : state)
-        timer.Time([&] { engine.Step(1.0 / 60); });
-    bench::ReportAllocations(state, before);
-    timer.Report(state);
-    state.counters["draw_calls"] = renderer.LastStats().drawCalls;
-    state.counters["render_cpu_ms"] = renderer.LastStats().cpuMilliseconds;
+    bench::RunRenderedFrames(state, kWidth, kHeight, BuildUi, 60);
 }
 BENCHMARK(BM_UiCanvas)->Unit(benchmark::kMillisecond)->Iterations(300);
 
