@@ -26,6 +26,11 @@ protected:
         field->onEndEdit.Add([this](const std::string& s) { ends.push_back(s); });
         StepFrames(1);
     }
+    // The scene outlives this fixture's members; its teardown ends the edit and would notify.
+    void TearDown() override {
+        field->onValueChanged.Clear();
+        field->onEndEdit.Clear();
+    }
 
     SceneObject* object = nullptr;
     InputField* field = nullptr;
