@@ -1,5 +1,7 @@
 #include "engine/ui/UiFonts.h"
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,6 +16,9 @@ FontSettings UiFonts::DefaultSettings() {
     s.style = "bold";
     s.fallbackFamily = "Noto Sans CJK JP";
     s.fallbackStyle = "bold";
+    // Font files chosen by the user win over the families (a font without fontconfig, say).
+    if (const char* path = std::getenv("BLOBROAD_FONT")) s.path = path;
+    if (const char* path = std::getenv("BLOBROAD_FONT_FALLBACK")) s.fallbackPath = path;
     return s;
 }
 

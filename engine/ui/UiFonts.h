@@ -20,7 +20,8 @@ public:
     UiFonts(const UiFonts&) = delete;
     UiFonts& operator=(const UiFonts&) = delete;
 
-    /// Comfortaa bold, with Noto Sans CJK JP bold as the CJK fallback.
+    /// Comfortaa bold, with Noto Sans CJK JP bold as the CJK fallback; the environment variables
+    /// BLOBROAD_FONT and BLOBROAD_FONT_FALLBACK name font files that replace them.
     static FontSettings DefaultSettings();
 
     /// Chooses the fonts. Call before first use; afterwards it reloads the fonts with an empty

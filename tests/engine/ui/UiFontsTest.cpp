@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,17 @@ TEST_F(UiFontsTest, ConfigureAfterUseReloadsAndChangesTheVersion) {
     EXPECT_NE(fonts.Version(), before);
     EXPECT_EQ(fonts.Atlas().GlyphCount(), 0) << "a fresh atlas";
     EXPECT_EQ(fonts.Fonts().Main()->FamilyName(), "DejaVu Sans");
+}
+
+TEST_F(UiFontsTest, AFontFileFromTheEnvironmentWins) {
+    const std::optional<FontFile> dejavu = FontLibrary::Find("DejaVu Sans");
+    if (!dejavu) GTEST_SKIP() << "fontconfig finds no font";
+    const testsupport::ScopedEnv font("BLOBROAD_FONT", dejavu->path);
+    Engine fresh;
+    UiFonts& fonts = fresh.Module<UiFonts>();
+    EXPECT_EQ(fonts.Settings().path, dejavu->path);
+    ASSERT_NE(fonts.Fonts().Main(), nullptr);
+    EXPECT_EQ(fonts.Fonts().Main()->Path(), dejavu->path);
 }
 
 }  // namespace
