@@ -30,11 +30,13 @@ class GameSceneTest : public testsupport::GameFixture {
 protected:
     std::vector<json> trace;
 
-    void LoadGame() {
+    /// The game's scene; with `autoplayPlays` above 0 the built-in player plays.
+    void LoadGame(int autoplayPlays = 0) {
         Engine().GetTrace().SetSink(
             [this](std::string_view line) { trace.push_back(json::parse(line)); });
-        Load([](engine::Application& a) {
-            game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
+        Load([autoplayPlays](engine::Application& a) {
+            game::BuildGameScene(
+                a, {autoplayPlays, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
         });
     }
 
@@ -227,4 +229,16 @@ TEST_F(GameSceneTest, TheHomePromptFollowsTheDeviceLanguage) {
         engine::SceneObject* prompt = Scene().FindDeep("HomeScreen")->FindDeep("Prompt");
         EXPECT_EQ(prompt->FindDeep("Text")->GetComponent<engine::Text>()->GetText(), c.prompt);
     }
+}
+
+// The built-in player presses the fail screen's RETRY where it is drawn, once it takes presses.
+TEST_F(GameSceneTest, TheBuiltInPlayerPressesRetryAfterAFailure) {
+    LoadGame(2);
+    StepSeconds(3);
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    Root().Manager().Event().OnGameModeEndFail();
+    StepSeconds(2.5);
+    EXPECT_EQ(Count("log", "msg", "Retry!!!"), 1);
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    EXPECT_EQ(PlayState().CurrentLevel(), 1);
 }
