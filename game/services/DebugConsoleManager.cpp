@@ -24,6 +24,7 @@
 #include "game/app/Model.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameEvent.h"
+#include "game/ui/NumberFormat.h"
 #include "game/ui/SoundCategory.h"
 
 namespace game {
@@ -31,89 +32,6 @@ namespace {
 
 constexpr const char* SHADE = "<color=#6E6E6EFF>{0}</color>";
 constexpr const char* KEY_VIEW_BOTTOM_INFO = "isViewBottomInfo";
-
-// The enumerator's name, as the status line shows it (before upper-casing); a value without a
-// name shows as its number.
-std::string SoundCategoryName(SoundCategory value) {
-    switch (value) {
-        case SoundCategory::None:
-            return "None";
-        case SoundCategory::ButtonDown:
-            return "ButtonDown";
-        case SoundCategory::ButtonUp:
-            return "ButtonUp";
-        case SoundCategory::UIScroll:
-            return "UIScroll";
-        case SoundCategory::UIBlink:
-            return "UIBlink";
-        case SoundCategory::UIPopup:
-            return "UIPopup";
-        case SoundCategory::UIWarning:
-            return "UIWarning";
-        case SoundCategory::EffectBulletExplosion:
-            return "EffectBulletExplosion";
-        case SoundCategory::EffectMachinegun:
-            return "EffectMachinegun";
-        case SoundCategory::EffectBazoca:
-            return "EffectBazoca";
-        case SoundCategory::EffectCoinDropSingle:
-            return "EffectCoinDropSingle";
-        case SoundCategory::EffectCoinDropMultiple:
-            return "EffectCoinDropMultiple";
-        case SoundCategory::EffectCoinPickup:
-            return "EffectCoinPickup";
-        case SoundCategory::EffectSuccess:
-            return "EffectSuccess";
-        case SoundCategory::EffectFail:
-            return "EffectFail";
-        case SoundCategory::EffectResult:
-            return "EffectResult";
-        case SoundCategory::EffectGetItem:
-            return "EffectGetItem";
-        case SoundCategory::EffectScore:
-            return "EffectScore";
-        case SoundCategory::EffectGetCoin:
-            return "EffectGetCoin";
-        case SoundCategory::EffectShortCoin:
-            return "EffectShortCoin";
-        case SoundCategory::EffectRewardCoin:
-            return "EffectRewardCoin";
-        case SoundCategory::EffectDailyReward:
-            return "EffectDailyReward";
-        case SoundCategory::EffectPurchase:
-            return "EffectPurchase";
-        case SoundCategory::EffectFreeGift:
-            return "EffectFreeGift";
-        case SoundCategory::EffectBestScore:
-            return "EffectBestScore";
-        case SoundCategory::Bgm1:
-            return "Bgm1";
-        case SoundCategory::Bgm2:
-            return "Bgm2";
-        case SoundCategory::Bgm3:
-            return "Bgm3";
-        case SoundCategory::Bgm4:
-            return "Bgm4";
-        case SoundCategory::Bgm5:
-            return "Bgm5";
-        case SoundCategory::Idle:
-            return "Idle";
-    }
-    return std::to_string(static_cast<int>(value));
-}
-
-// A number with one decimal and thousands separators ("1,234.5"), the "n1" number format.
-std::string FormatN1(float value) {
-    const std::string digits = fmt::format("{:.1f}", std::fabs(double(value)));
-    const size_t whole = digits.find('.');
-    std::string out;
-    if (value < 0 && digits != "0.0") out.push_back('-');
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && i < whole && (whole - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
-}
 
 // A whole number with optional surrounding spaces and sign, as typed into a level field.
 bool ParseLevel(std::string_view text, int& out) {
@@ -290,7 +208,7 @@ void DebugConsoleManager::PrintInfo() {
         shade = !shade;
     };
     if (game.IsShowTimer()) {
-        s += fmt::format(" Timer({0})", FormatN1(game.InterstitialTimer()));
+        s += fmt::format(" Timer({0})", NumberFormat::N1(game.InterstitialTimer()));
         shade = true;
     }
     if (game.IsAlwaysTutorialMode()) {

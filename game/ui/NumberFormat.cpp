@@ -1,5 +1,7 @@
 #include "game/ui/NumberFormat.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "game/services/LocalizationManager.h"
@@ -35,6 +37,18 @@ std::string_view NumberFormat::SeparatorFor(engine::SystemLanguage language) {
 
 std::string NumberFormat::N0(double value) {
     return GroupDigits(value, SeparatorFor(LocalizationManager::CurrentLanguage()));
+}
+
+std::string NumberFormat::N1(double value) {
+    const std::string digits = fmt::format("{:.1f}", std::fabs(value));
+    const size_t whole = digits.find('.');
+    std::string out;
+    if (value < 0 && digits != "0.0") out.push_back('-');
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && i < whole && (whole - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
 }
 
 }  // namespace game

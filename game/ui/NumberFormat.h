@@ -1,4 +1,5 @@
-// NumberFormat: whole numbers with the group separators of the game's language ("n0").
+// NumberFormat: numbers with group separators: whole numbers in the game's language ("n0") and
+// one decimal for developers ("n1").
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
     static std::string_view SeparatorFor(engine::SystemLanguage language);
     /// GroupDigits with the separator of the language in use.
     static std::string N0(double value);
+    /// One decimal with "," between groups of three ("1,234.5"), as the developer console shows
+    /// its timer.
+    static std::string N1(double value);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -38,5 +39,8 @@ enum class SoundCategory : int32_t {
     Bgm5 = 105,
     Idle = 201,
 };
+
+/// The enumerator's name ("ButtonDown"); a value without a name gives its number.
+std::string SoundCategoryName(SoundCategory value);
 
 }  // namespace game

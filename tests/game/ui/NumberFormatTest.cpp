@@ -22,6 +22,16 @@ TEST(NumberFormatTest, GroupsThreeDigitsAndRoundsHalvesToEven) {
     EXPECT_EQ(NumberFormat::GroupDigits(1234567, "."), "1.234.567");
 }
 
+TEST(NumberFormatTest, OneDecimalWithGroups) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {{0, "0.0"},          {3.25, "3.2"},         {999.96, "1,000.0"},
+                 {1234.5, "1,234.5"}, {-1234.5, "-1,234.5"}, {-0.01, "0.0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormat::N1(c.value), c.expected) << c.value;
+}
+
 TEST(NumberFormatTest, TheSeparatorFollowsTheLanguage) {
     EXPECT_EQ(NumberFormat::SeparatorFor(SystemLanguage::English), ",");
     EXPECT_EQ(NumberFormat::SeparatorFor(SystemLanguage::Japanese), ",");
