@@ -3,23 +3,19 @@
 // active and every canvas group above interactable.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class Graphic;
 
-class Button : public Component, public IPointerClickHandler {
+class Button : public Selectable {
 public:
-    bool interactable = true;
     Event<> onClick;
     /// The graphic that shows the button (usually the Image on the same object); informational.
     Graphic* targetGraphic = nullptr;
 
-    /// interactable, enabled and active, and every canvas group above allows interaction.
-    bool IsInteractable() const;
     void OnPointerClick(const PointerEventData& data) override;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/CanvasScaler.h"
 
@@ -20,6 +21,29 @@ float Canvas::ScaleFactor() const {
 
 Vector2 Canvas::Size() const {
     return ScreenSize() / ScaleFactor();
+}
+
+namespace {
+
+// Insertion keeps sortOrder ascending and scene order among equals.
+void Collect(SceneObject& object, std::vector<Canvas*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+        out.push_back(canvas);
+        for (size_t i = out.size() - 1; i > 0 && out[i - 1]->sortOrder > canvas->sortOrder; --i)
+            std::swap(out[i - 1], out[i]);
+        return;
+    }
+    for (int i = 0; i < object.ChildCount(); ++i)
+        Collect(*object.Child(i), out);
+}
+
+}  // namespace
+
+void Canvas::CollectInDrawOrder(Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
+    for (int i = 0; i < scene.RootCount(); ++i)
+        Collect(*scene.Root(i), out);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // higher sortOrder draw (and take hits) above lower ones; ties go by scene order.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -21,6 +23,11 @@ public:
     Vector2 ScreenSize() const;
     /// A screen point (pixels, bottom-left origin) in canvas units.
     Vector2 ScreenToCanvas(const Vector2& pixels) const { return pixels / ScaleFactor(); }
+
+    /// Refills `out` with the scene's active canvases in draw order: sortOrder ascending, scene
+    /// order among equals. A canvas nested in another belongs to its parent's tree and is not
+    /// listed. Keeps `out`'s capacity.
+    static void CollectInDrawOrder(Scene& scene, std::vector<Canvas*>& out);
 };
 
 }  // namespace engine

@@ -3,15 +3,21 @@
 namespace engine {
 namespace {
 
-// Calls f on every enabled group of `object` and its ancestors; stops when f returns false.
+// Calls f on every enabled group of `object`; false when f stopped it by returning false.
+template <class F>
+bool ForEachGroupOn(const SceneObject& object, F&& f) {
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        auto* group = dynamic_cast<const CanvasGroup*>(object.ComponentAt(i));
+        if (group && group->Enabled() && !f(*group)) return false;
+    }
+    return true;
+}
+
+// The same for `object` and its ancestors.
 template <class F>
 void ForEachGroupUp(const SceneObject& object, F&& f) {
-    for (const SceneObject* o = &object; o; o = o->Parent()) {
-        for (int i = 0; i < o->ComponentCount(); ++i) {
-            auto* group = dynamic_cast<const CanvasGroup*>(o->ComponentAt(i));
-            if (group && group->Enabled() && !f(*group)) return;
-        }
-    }
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (!ForEachGroupOn(*o, f)) return;
 }
 
 }  // namespace
@@ -23,6 +29,19 @@ float CanvasGroup::AlphaAt(const SceneObject& object) {
         return true;
     });
     return alpha;
+}
+
+float CanvasGroup::AlphaOn(const SceneObject& object) {
+    float alpha = 1;
+    ForEachGroupOn(object, [&](const CanvasGroup& g) {
+        alpha *= g.alpha;
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::RaycastsOn(const SceneObject& object) {
+    return ForEachGroupOn(object, [](const CanvasGroup& g) { return g.blocksRaycasts; });
 }
 
 bool CanvasGroup::RaycastsAt(const SceneObject& object) {

@@ -15,6 +15,10 @@ public:
 
     /// The product of the alphas of the enabled groups on `object` and its ancestors.
     static float AlphaAt(const SceneObject& object);
+    /// The product of the alphas of the enabled groups on `object` alone (for walks down a tree).
+    static float AlphaOn(const SceneObject& object);
+    /// False when an enabled group on `object` alone turns hit-testing off.
+    static bool RaycastsOn(const SceneObject& object);
     /// False when an enabled group on `object` or an ancestor turns hit-testing off.
     static bool RaycastsAt(const SceneObject& object);
     /// False when an enabled group on `object` or an ancestor turns interaction off.

@@ -5,7 +5,6 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,11 +29,6 @@ void Dropdown::SetValue(int index, bool notify) {
     value_ = clamped;
     UpdateCaption();
     if (changed && notify) onValueChanged.Invoke(value_);
-}
-
-bool Dropdown::IsInteractable() const {
-    return interactable && Enabled() && Owner().ActiveInHierarchy() &&
-           CanvasGroup::InteractableAt(Owner());
 }
 
 void Dropdown::OnPointerClick(const PointerEventData& /*data*/) {

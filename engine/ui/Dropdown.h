@@ -7,18 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class Text;
 
-class Dropdown : public Component, public IPointerClickHandler {
+class Dropdown : public Selectable {
 public:
-    bool interactable = true;
     Event<int> onValueChanged;
     /// The label that shows the chosen option.
     Text* captionText = nullptr;
@@ -31,7 +29,6 @@ public:
     bool IsOpen() const { return open_; }
     void Open();
     void Close();
-    bool IsInteractable() const;
     void OnPointerClick(const PointerEventData& data) override;
     void OnDisable() override;
 

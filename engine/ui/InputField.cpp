@@ -2,7 +2,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/KeyboardInput.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -61,11 +60,6 @@ void InputField::SetText(std::string_view text, bool notify) {
     text_ = text;
     RefreshDisplay();
     if (notify) onValueChanged.Invoke(text_);
-}
-
-bool InputField::IsInteractable() const {
-    return interactable && Enabled() && Owner().ActiveInHierarchy() &&
-           CanvasGroup::InteractableAt(Owner());
 }
 
 void InputField::Focus() {

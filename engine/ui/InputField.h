@@ -1,25 +1,23 @@
 // InputField: a one-line text box. A click on it while interactable focuses it (the event system
 // then sends it typed text, backspace and enter, and asks the platform for text input); a click
 // elsewhere, enter, or losing interactability ends the edit. Each change of the text, typed or
-// set from code, invokes onValueChanged. The shown Text child displays the value.
+// set from code, invokes onValueChanged. The shown Text child displays the value; a field that is
+// not interactable shows it but takes no input.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class KeyboardInput;
 class Text;
 
-class InputField : public Component, public IPointerClickHandler {
+class InputField : public Selectable {
 public:
-    /// Whether the field can be edited (a read-only field shows its value but takes no input).
-    bool interactable = true;
     /// Largest number of characters (code points); 0 for no limit.
     int characterLimit = 0;
     Event<const std::string&> onValueChanged;
@@ -30,7 +28,6 @@ public:
     const std::string& GetText() const { return text_; }
     /// Sets the value (cut to characterLimit); a real change notifies listeners when `notify`.
     void SetText(std::string_view text, bool notify = true);
-    bool IsInteractable() const;
     bool IsFocused() const { return focused_; }
     /// Starts editing when interactable, and tells the scene's UIEventSystem.
     void Focus();

@@ -1,6 +1,5 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -10,11 +9,6 @@ void Toggle::SetIsOn(bool on, bool notify) {
     isOn_ = on;
     SyncCheckmark();
     if (changed && notify) onValueChanged.Invoke(isOn_);
-}
-
-bool Toggle::IsInteractable() const {
-    return interactable && Enabled() && Owner().ActiveInHierarchy() &&
-           CanvasGroup::InteractableAt(Owner());
 }
 
 void Toggle::OnPointerClick(const PointerEventData& /*data*/) {

@@ -5,24 +5,21 @@
 // SetIsOn).
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class Graphic;
 
-class Toggle : public Component, public IPointerClickHandler {
+class Toggle : public Selectable {
 public:
-    bool interactable = true;
     Event<bool> onValueChanged;
     Graphic* checkmark = nullptr;
 
     bool IsOn() const { return isOn_; }
     /// Sets the value; a real change notifies listeners when `notify`.
     void SetIsOn(bool on, bool notify = true);
-    bool IsInteractable() const;
     void OnPointerClick(const PointerEventData& data) override;
     void OnEnable() override;
     void Start() override;

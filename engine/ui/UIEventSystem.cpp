@@ -25,15 +25,6 @@ Component* FindHandler(SceneObject* object) {
     return nullptr;
 }
 
-// True when an enabled group on this object alone turns hit-testing off.
-bool BlocksHere(const SceneObject& o) {
-    for (int i = 0; i < o.ComponentCount(); ++i) {
-        auto* g = dynamic_cast<const CanvasGroup*>(o.ComponentAt(i));
-        if (g && g->Enabled() && !g->blocksRaycasts) return true;
-    }
-    return false;
-}
-
 // A handler kept from the press, if it still exists and is active.
 Component* Live(const Ref<Component>& handler) {
     Component* c = handler.Get();
@@ -46,22 +37,8 @@ void UIEventSystem::Awake() {
     canvases_.reserve(8);
 }
 
-void UIEventSystem::CollectCanvases(SceneObject& object) {
-    if (!object.ActiveInHierarchy()) return;
-    if (Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
-        // Insert keeping sortOrder ascending and scene order among equals.
-        canvases_.push_back(canvas);
-        for (size_t i = canvases_.size() - 1;
-             i > 0 && canvases_[i - 1]->sortOrder > canvas->sortOrder; --i)
-            std::swap(canvases_[i - 1], canvases_[i]);
-        return;  // a nested canvas belongs to its parent's tree
-    }
-    for (int i = 0; i < object.ChildCount(); ++i)
-        CollectCanvases(*object.Child(i));
-}
-
 Graphic* UIEventSystem::RaycastUnder(SceneObject& object, const Vector2& canvasPoint) const {
-    if (!object.ActiveInHierarchy() || BlocksHere(object)) return nullptr;
+    if (!object.ActiveInHierarchy() || !CanvasGroup::RaycastsOn(object)) return nullptr;
     Graphic* top = nullptr;
     for (int i = 0; i < object.ComponentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(object.ComponentAt(i));
@@ -73,10 +50,7 @@ Graphic* UIEventSystem::RaycastUnder(SceneObject& object, const Vector2& canvasP
 }
 
 Graphic* UIEventSystem::Raycast(const Vector2& screenPixels) {
-    canvases_.clear();
-    Scene& scene = GetScene();
-    for (int i = 0; i < scene.RootCount(); ++i)
-        CollectCanvases(*scene.Root(i));
+    Canvas::CollectInDrawOrder(GetScene(), canvases_);
     for (size_t i = canvases_.size(); i-- > 0;) {
         Canvas* canvas = canvases_[i];
         if (Graphic* g = RaycastUnder(canvas->Owner(), canvas->ScreenToCanvas(screenPixels)))

@@ -48,7 +48,6 @@ public:
     void Update() override;
 
 private:
-    void CollectCanvases(SceneObject& object);
     Graphic* RaycastUnder(SceneObject& object, const Vector2& canvasPoint) const;
     void Press(const Vector2& position);
     void Move(const Vector2& position);

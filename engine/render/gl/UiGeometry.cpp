@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kMaxAttempts = 3;  // walks per frame when the atlas keeps growing under the texts
 
-// The product of the alphas of the enabled canvas groups on `object` alone.
-float GroupAlpha(const SceneObject& object) {
-    float alpha = 1;
-    for (int i = 0; i < object.ComponentCount(); ++i) {
-        auto* group = dynamic_cast<const CanvasGroup*>(object.ComponentAt(i));
-        if (group && group->Enabled()) alpha *= group->alpha;
-    }
-    return alpha;
-}
-
 Color Tint(const Color& a, const Color& b, float alpha) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
 }
@@ -33,9 +23,7 @@ Color Tint(const Color& a, const Color& b, float alpha) {
 }  // namespace
 
 void UiGeometry::Build(Scene& scene, UiFonts& fonts) {
-    canvases_.clear();
-    for (int i = 0; i < scene.RootCount(); ++i)
-        Collect(*scene.Root(i));
+    Canvas::CollectInDrawOrder(scene, canvases_);
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -59,21 +47,6 @@ void UiGeometry::Build(Scene& scene, UiFonts& fonts) {
     }
 }
 
-// Insertion keeps sortOrder ascending and scene order among equals. A nested canvas draws as
-// part of its parent's tree.
-void UiGeometry::Collect(SceneObject& object) {
-    if (!object.ActiveInHierarchy()) return;
-    if (Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
-        canvases_.push_back(canvas);
-        for (size_t i = canvases_.size() - 1;
-             i > 0 && canvases_[i - 1]->sortOrder > canvas->sortOrder; --i)
-            std::swap(canvases_[i - 1], canvases_[i]);
-        return;
-    }
-    for (int i = 0; i < object.ChildCount(); ++i)
-        Collect(*object.Child(i));
-}
-
 void UiGeometry::AddCanvas(Canvas& canvas) {
     scale_ = canvas.ScaleFactor();
     newBatch_ = true;
@@ -88,7 +61,7 @@ void UiGeometry::AddCanvas(Canvas& canvas) {
 
 void UiGeometry::AddObject(SceneObject& object, float alpha) {
     if (!object.ActiveInHierarchy()) return;
-    alpha *= GroupAlpha(object);
+    alpha *= CanvasGroup::AlphaOn(object);
     if (!(alpha > 0)) return;  // nothing below can show
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component* c = object.ComponentAt(i);
@@ -100,6 +73,13 @@ void UiGeometry::AddObject(SceneObject& object, float alpha) {
     }
     for (int i = 0; i < object.ChildCount(); ++i)
         AddObject(*object.Child(i), alpha);
+}
+
+UiGeometry::Placement UiGeometry::PlacementOf(const RectTransform& rect, const UiRect& r) const {
+    const Vector2 min = r.Min();
+    const Vector2 origin = rect.ToCanvas(min);
+    return {origin * scale_, (rect.ToCanvas(min + Vector2(1, 0)) - origin) * scale_,
+            (rect.ToCanvas(min + Vector2(0, 1)) - origin) * scale_};
 }
 
 void UiGeometry::UseTexture(const Texture* texture) {
@@ -118,7 +98,8 @@ void UiGeometry::AddQuad(const UiVertex (&corners)[4]) {
 }
 
 void UiGeometry::AddImage(const Image& image, float alpha) {
-    const Color color = Tint(image.color, Color::White(), alpha);
+    Color color = image.color;
+    color.a *= alpha;
     if (!(color.a > 0)) return;
     const RectTransform* rect = image.GetRectTransform();
     if (!rect) return;
@@ -141,10 +122,7 @@ void UiGeometry::AddImage(const Image& image, float alpha) {
     }
 
     const Texture* texture = image.sprite ? image.sprite.get() : atlas_;
-    const Vector2 min = r.Min();
-    const Placement place{rect->ToCanvas(min) * scale_,
-                          (rect->ToCanvas(min + Vector2(1, 0)) - rect->ToCanvas(min)) * scale_,
-                          (rect->ToCanvas(min + Vector2(0, 1)) - rect->ToCanvas(min)) * scale_};
+    const Placement place = PlacementOf(*rect, r);
     const Vector2 half{r.width * 0.5f, r.height * 0.5f};
     const float radius = std::clamp(image.cornerRadius, 0.0f, std::min(half.x, half.y));
     const Vector4 shape{half.x, half.y, radius, radial};
@@ -172,10 +150,7 @@ void UiGeometry::AddText(const Text& text, float alpha) {
     const TextLayout& layout = text.Layout();
     if (layout.Quads().empty()) return;
     const UiRect r = rect->Rect();
-    const Vector2 min = r.Min();
-    const Placement place{rect->ToCanvas(min) * scale_,
-                          (rect->ToCanvas(min + Vector2(1, 0)) - rect->ToCanvas(min)) * scale_,
-                          (rect->ToCanvas(min + Vector2(0, 1)) - rect->ToCanvas(min)) * scale_};
+    const Placement place = PlacementOf(*rect, r);
     const float toUnits = 1 / scale_;
 
     UiVertex corners[4];

@@ -14,6 +14,8 @@
 namespace engine {
 class Canvas;
 class Image;
+class RectTransform;
+struct UiRect;
 class Scene;
 class SceneObject;
 class Text;
@@ -64,7 +66,7 @@ private:
         Vector2 operator()(float dx, float dy) const { return origin + axisX * dx + axisY * dy; }
     };
 
-    void Collect(SceneObject& object);
+    Placement PlacementOf(const RectTransform& rect, const UiRect& r) const;
     void AddCanvas(Canvas& canvas);
     void AddObject(SceneObject& object, float alpha);
     void AddImage(const Image& image, float alpha);
