@@ -6,15 +6,11 @@
 #include "engine/ui/UiFonts.h"
 
 namespace engine {
-namespace {
-
-bool SameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.size == b.size && a.color == b.color && a.horizontal == b.horizontal &&
-           a.vertical == b.vertical && a.lineSpacing == b.lineSpacing && a.wrap == b.wrap &&
-           a.richText == b.richText;
+void Text::SetText(std::string_view text) {
+    if (text_ == text) return;
+    text_.assign(text.data(), text.size());
+    ++textVersion_;
 }
-
-}  // namespace
 
 float Text::ScaleFactor() const {
     const RectTransform* rect = GetRectTransform();
@@ -47,7 +43,7 @@ const TextLayout& Text::Layout() const {
         box = {r.width * scale, r.height * scale};
     }
     if (built_.textVersion == textVersion_ && built_.fontsVersion == fonts.Version() &&
-        built_.box == box && SameStyle(built_.style, style))
+        built_.box == box && built_.style == style)
         return layout_;
 
     if (style.size > 0 && lineSpacing > 0) {

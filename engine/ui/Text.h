@@ -25,12 +25,8 @@ public:
     bool wrap = true;
     bool richText = true;
 
-    void SetText(std::string_view text) {
-        if (text_ != text) {
-            text_ = text;
-            ++textVersion_;
-        }
-    }
+    /// Only a different text counts as a change (and lays the text out again).
+    void SetText(std::string_view text);
     const std::string& GetText() const { return text_; }
 
     /// The size of the laid-out text, canvas units (wrapped at the rectangle's width when wrap is

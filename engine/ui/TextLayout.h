@@ -22,6 +22,8 @@ struct TextStyle {
     float lineSpacing = 1;  // multiple of the font's line height
     bool wrap = true;       // break lines that exceed the box width
     bool richText = true;   // interpret colour tags
+
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 /// One glyph to draw: a rectangle in box pixels (origin top-left, y down) and its atlas uv.
