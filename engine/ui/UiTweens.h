@@ -19,8 +19,7 @@ Tween Fade(TweenEngine& tweens, CanvasGroup* group, float alpha, float duration)
 /// The graphic's colour alpha.
 Tween Fade(TweenEngine& tweens, Graphic* graphic, float alpha, float duration);
 Tween Colour(TweenEngine& tweens, Graphic* graphic, const Color& colour, float duration);
-Tween AnchorPos(TweenEngine& tweens, RectTransform* rect, const Vector2& position,
-                float duration);
+Tween AnchorPos(TweenEngine& tweens, RectTransform* rect, const Vector2& position, float duration);
 Tween AnchorPosY(TweenEngine& tweens, RectTransform* rect, float y, float duration);
 Tween Fill(TweenEngine& tweens, Image* image, float amount, float duration);
 
