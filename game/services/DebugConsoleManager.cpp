@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -43,6 +43,15 @@ bool ParseLevel(std::string_view text, int& out) {
     if (text.empty()) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// The level a field's text asks for: 1 when empty; nothing (with a warning naming the field and
+// the text) when it is not a number.
+std::optional<int> TypedLevel(std::string_view text, const char* field) {
+    int level = 1;
+    if (text.empty() || ParseLevel(text, level)) return level;
+    engine::LogWarning("Debug console: {} level '{}' is not a number; ignored", field, text);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -236,23 +245,13 @@ void DebugConsoleManager::PrintInfo() {
 void DebugConsoleManager::SetInputTextFixStage(std::string_view text) {
     Game& game = App().Model().Game();
     if (!game.IsFixStage()) return;
-    int level = 1;
-    if (!text.empty() && !ParseLevel(text, level)) {
-        engine::LogWarning("Debug console: fix level '{}' is not a number; ignored", text);
-        return;
-    }
-    game.SetFixStage(level);
+    if (const std::optional<int> level = TypedLevel(text, "fix")) game.SetFixStage(*level);
 }
 
 void DebugConsoleManager::SetInputTextJumpToStage(std::string_view text) {
     Game& game = App().Model().Game();
     if (!game.IsJumpStage()) return;
-    int level = 1;
-    if (!text.empty() && !ParseLevel(text, level)) {
-        engine::LogWarning("Debug console: jump level '{}' is not a number; ignored", text);
-        return;
-    }
-    game.SetJumpStage(level);
+    if (const std::optional<int> level = TypedLevel(text, "jump")) game.SetJumpStage(*level);
 }
 
 void DebugConsoleManager::SetDropdownBgm(int index) {
