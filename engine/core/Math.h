@@ -28,6 +28,10 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    /// From 8-bit channels (0..255) and an alpha in 0..1.
+    static constexpr Color Rgb8(int r, int g, int b, float a = 1) {
+        return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
+    }
 };
 
 /// Unclamped linear interpolation.

@@ -124,8 +124,8 @@ public:
             if (s.size() == 7 && s[0] == '#' &&
                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
                 rgb = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
-                out = {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f,
-                       (rgb & 255) / 255.0f, 1};
+                out =
+                    engine::Color::Rgb8(int(rgb >> 16) & 255, int(rgb >> 8) & 255, int(rgb) & 255);
                 return;
             }
         } else if (v.is_array() && v.size() == 3) {

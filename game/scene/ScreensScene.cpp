@@ -35,18 +35,14 @@ using engine::SceneObject;
 using engine::Text;
 using engine::Vector2;
 
-constexpr Color Rgb(int r, int g, int b, float a = 1) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-
 // The game's palette.
-constexpr Color kBlue = Rgb(81, 132, 248);
-constexpr Color kBlueDeep = Rgb(50, 94, 206);
-constexpr Color kBlueLight = Rgb(128, 168, 255);
-constexpr Color kGreen = Rgb(72, 199, 116);
-constexpr Color kOrange = Rgb(255, 138, 61);
-constexpr Color kGold = Rgb(255, 193, 46);
-constexpr Color kRed = Rgb(236, 82, 82);
+constexpr Color kBlue = Color::Rgb8(81, 132, 248);
+constexpr Color kBlueDeep = Color::Rgb8(50, 94, 206);
+constexpr Color kBlueLight = Color::Rgb8(128, 168, 255);
+constexpr Color kGreen = Color::Rgb8(72, 199, 116);
+constexpr Color kOrange = Color::Rgb8(255, 138, 61);
+constexpr Color kGold = Color::Rgb8(255, 193, 46);
+constexpr Color kRed = Color::Rgb8(236, 82, 82);
 constexpr Color kWhite = Color::White();
 
 Color Darker(const Color& c, float f = 0.78f) {
@@ -130,7 +126,7 @@ BuiltButton AddButton(SceneObject& parent, const char* holderName, const char* n
     handler->pressedSize = {0.92f, 0.92f};
     handler->nomalBgColor = color;
     handler->pressedBgColor = Darker(color);
-    handler->pressedContentColor = Rgb(232, 236, 245);
+    handler->pressedContentColor = Color::Rgb8(232, 236, 245);
     Text* label = AddText(Fill(face->Owner(), "Label"), "", fontSize);
     return {button, label};
 }
@@ -168,12 +164,12 @@ TitleScreen* BuildTitle(SceneObject& viewContainer) {
     AddText(Fill(blob->Owner(), "Name"), "Blob Road", 104, kBlue);
 
     RectTransform* track = Rect(*c, "LoadingTrack", {0.5f, 0.2f}, {0, 0}, {440, 30});
-    AddImage(track, Rgb(255, 255, 255, 0.3f), 15);
+    AddImage(track, Color::Rgb8(255, 255, 255, 0.3f), 15);
     Image* bar = AddImage(Fill(track->Owner(), "LoadingBar", 5), kWhite, 10);
     bar->fillMethod = engine::ImageFill::Horizontal;
 
     Text* version = AddText(Rect(*c, "Version", {0.5f, 0.06f}, {0, 0}, {420, 44}), "", 26,
-                            Rgb(255, 255, 255, 0.8f));
+                            Color::Rgb8(255, 255, 255, 0.8f));
     screen->SetParts({blob, bar, version});
     return screen;
 }
@@ -278,7 +274,7 @@ SuccessScreen* BuildSuccess(SceneObject& viewContainer, int layer) {
     SuccessScreen::Parts parts;
     parts.textTitle = AddRibbon(*c, "Ribbon", {0.5f, 0.74f}, {0, 0}, {560, 124}, kGold, 66);
     parts.textScoreCaption = AddText(Rect(*c, "ScoreCaption", {0.5f, 0.63f}, {0, 0}, {560, 56}), "",
-                                     38, Rgb(255, 255, 255, 0.9f));
+                                     38, Color::Rgb8(255, 255, 255, 0.9f));
     parts.textScore = AddText(Rect(*c, "Score", {0.5f, 0.555f}, {0, 0}, {620, 124}), "0", 104);
     BuiltButton cont =
         AddButton(*c, "Continue", "ButtonContinue", {0.5f, 0.2f}, {0, 0}, {400, 118}, kGreen, 48);
@@ -309,7 +305,7 @@ FailScreen* BuildFail(SceneObject& viewContainer) {
 DamageScreen* BuildDamage(SceneObject& viewContainer) {
     SceneObject* c = nullptr;
     auto* screen = AddScreen<DamageScreen>(viewContainer, "DamageScreen", c);
-    AddImage(Fill(*c, "Flash"), Rgb(255, 40, 40, 0.35f));
+    AddImage(Fill(*c, "Flash"), Color::Rgb8(255, 40, 40, 0.35f));
     return screen;
 }
 

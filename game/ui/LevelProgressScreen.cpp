@@ -13,10 +13,6 @@
 namespace game {
 namespace {
 
-constexpr engine::Color Rgb(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
-}
-
 // Room around the label inside its pill, canvas units.
 constexpr engine::Vector2 kLabelPadding{62, 24};
 
@@ -33,9 +29,9 @@ engine::Color LevelProgressScreen::ColorFor(GameMode mode) {
         case GameMode::Home:
         case GameMode::Play:
         case GameMode::EndSuccess:
-            return Rgb(81, 132, 248);
+            return engine::Color::Rgb8(81, 132, 248);
         case GameMode::EndFail:
-            return Rgb(93, 93, 93);
+            return engine::Color::Rgb8(93, 93, 93);
         default:
             return engine::Color::Black();
     }
