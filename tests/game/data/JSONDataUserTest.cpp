@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/game/data/UserRecordMembers.h"
 
 namespace {
 
@@ -59,31 +60,7 @@ TEST(JSONDataUserTest, WritesEveryMemberInRecordOrderAndReadsItBackUnchanged) {
     u.quality = 3;
 
     const std::string text = u.ToJson();
-    const std::vector<std::string> order = {"name",
-                                            "version",
-                                            "isFirstLaunched",
-                                            "isAlreadyLaunched",
-                                            "isViewTutorial",
-                                            "hasNoticeStore",
-                                            "tagId",
-                                            "coinBalance",
-                                            "clearLevel",
-                                            "topLevel",
-                                            "topScore",
-                                            "totalEarnCoin",
-                                            "totalContinueCount",
-                                            "upgradeSpeedLevel",
-                                            "upgradeOfflineEarningLevel",
-                                            "isToggleSoundMusic",
-                                            "isToggleSoundSFX",
-                                            "isToggleHaptic",
-                                            "selectCharacterIndex",
-                                            "dailyReward",
-                                            "gamePlayCount",
-                                            "holdCount",
-                                            "language",
-                                            "quality"};
-    EXPECT_EQ(Keys(text), order);
+    EXPECT_EQ(Keys(text), testsupport::UserRecordMembers());
     EXPECT_EQ(Keys(u.dailyReward->front().ToJson()),
               (std::vector<std::string>{"id", "type", "amount", "isGet", "dateOfReceipt"}));
     EXPECT_NE(text.find("\"name\":null"), std::string::npos) << text;

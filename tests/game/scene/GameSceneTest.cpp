@@ -18,6 +18,7 @@
 #include "game/flow/Game.h"
 #include "game/flow/GameMode.h"
 #include "game/scene/GameScene.h"
+#include "tests/game/data/UserRecordMembers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -93,31 +94,7 @@ TEST_F(GameSceneTest, AFirstLaunchStoresTheInitialUserRecordWithEveryMemberInOrd
     std::vector<std::string> names;
     for (auto it = record.begin(); it != record.end(); ++it)
         names.push_back(it.key());
-    const std::vector<std::string> order = {"name",
-                                            "version",
-                                            "isFirstLaunched",
-                                            "isAlreadyLaunched",
-                                            "isViewTutorial",
-                                            "hasNoticeStore",
-                                            "tagId",
-                                            "coinBalance",
-                                            "clearLevel",
-                                            "topLevel",
-                                            "topScore",
-                                            "totalEarnCoin",
-                                            "totalContinueCount",
-                                            "upgradeSpeedLevel",
-                                            "upgradeOfflineEarningLevel",
-                                            "isToggleSoundMusic",
-                                            "isToggleSoundSFX",
-                                            "isToggleHaptic",
-                                            "selectCharacterIndex",
-                                            "dailyReward",
-                                            "gamePlayCount",
-                                            "holdCount",
-                                            "language",
-                                            "quality"};
-    EXPECT_EQ(names, order);
+    EXPECT_EQ(names, testsupport::UserRecordMembers());
     EXPECT_GE(Count("prefs", "key", kUserKey), 1);
 }
 
