@@ -11,7 +11,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/FrameTimer.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/scene/GameScene.h"
 
 namespace {

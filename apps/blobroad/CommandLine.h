@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace blobroad {
 

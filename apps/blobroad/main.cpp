@@ -10,7 +10,7 @@
 #include "apps/blobroad/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLoader.h"
 #include "game/scene/GameScene.h"

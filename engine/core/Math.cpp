@@ -3,7 +3,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include <algorithm>
+
 namespace engine {
+
+uint32_t PackColor(const Color& c) {
+    auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
 
 // Rotation order Z, then X, then Y (yaw outermost), the usual order for game cameras and bodies.
 Quaternion QuaternionFromEuler(const Vector3& degrees) {

@@ -2,6 +2,8 @@
 // colour.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,6 +35,9 @@ struct Color {
         return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
     }
 };
+
+/// Packs a colour (clamped to 0..1) as RGBA8, red in the lowest byte.
+uint32_t PackColor(const Color& c);
 
 /// Unclamped linear interpolation.
 inline constexpr float Lerp(float a, float b, float t) {

@@ -14,7 +14,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/KeyboardInput.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -40,12 +42,13 @@ bool DevPanel::IsActive() const {
     return imgui_ != nullptr;
 }
 
-bool DevPanel::Attach(Application& app) {
-    if (app_ == &app) return true;
-    if (app_) Shutdown();
-    Renderer* renderer = app.GetRenderer();
-    void* window = app.GetPlatform().NativeWindow();
-    if (!renderer || !window) return false;
+bool DevPanel::Attach(const DevPanelHost& host) {
+    if (attached_ && host_.platform == host.platform && host_.renderer == host.renderer)
+        return true;
+    if (attached_) Shutdown();
+    Renderer* renderer = host.renderer;
+    void* window = host.platform ? host.platform->NativeWindow() : nullptr;
+    if (!renderer || !window || !host.keyboard) return false;
 
     auto imgui = std::make_unique<Imgui>();
     imgui->context = ImGui::CreateContext();
@@ -64,8 +67,9 @@ bool DevPanel::Attach(Application& app) {
         return false;
     }
     imgui_ = std::move(imgui);
-    app_ = &app;
-    app.GetPlatform().SetEventObserver([this](const void* e) { return ProcessEvent(e); });
+    host_ = host;
+    attached_ = true;
+    host_.platform->SetEventObserver([this](const void* e) { return ProcessEvent(e); });
     renderer->SetAfterCamerasHook([this] { DrawFrame(); });
     quitHandler_ = engine_.ApplicationQuitting.Add([this] { Shutdown(); });
     return true;
@@ -77,10 +81,10 @@ void DevPanel::Shutdown() {
 
 void DevPanel::Release(bool unhook) {
     if (!imgui_) return;
-    if (app_ && unhook) {
-        app_->GetPlatform().SetEventObserver(nullptr);
-        if (Renderer* renderer = app_->GetRenderer()) renderer->SetAfterCamerasHook(nullptr);
-        if (imgui_->wantedTextInput) app_->Keyboard().SetTextInputWanted(false);
+    if (attached_ && unhook) {
+        host_.platform->SetEventObserver(nullptr);
+        host_.renderer->SetAfterCamerasHook(nullptr);
+        if (imgui_->wantedTextInput) host_.keyboard->SetTextInputWanted(false);
     }
     engine_.ApplicationQuitting.Remove(quitHandler_);
     quitHandler_ = 0;
@@ -90,7 +94,8 @@ void DevPanel::Release(bool unhook) {
     if (imgui_->platformUp) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(imgui_->context);
     imgui_.reset();
-    app_ = nullptr;
+    host_ = {};
+    attached_ = false;
     inFrame_ = false;
 }
 
@@ -127,7 +132,7 @@ void DevPanel::DrawFrame() {
         }
         imgui_->glUp = true;
     }
-    Renderer& renderer = *app_->GetRenderer();
+    Renderer& renderer = *host_.renderer;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Panels draw into the renderer's frame, whose pixels are the window's screen coordinates
@@ -150,7 +155,7 @@ void DevPanel::DrawFrame() {
 
     if (io.WantTextInput != imgui_->wantedTextInput) {
         imgui_->wantedTextInput = io.WantTextInput;
-        app_->Keyboard().SetTextInputWanted(io.WantTextInput);
+        host_.keyboard->SetTextInputWanted(io.WantTextInput);
     }
 }
 

@@ -19,8 +19,18 @@
 
 namespace engine {
 
-class Application;
 class Engine;
+class KeyboardInput;
+class Platform;
+class Renderer;
+
+/// What the panel hooks: the window's event pump, the renderer that draws the frames, and the
+/// keyboard whose text input follows the panel's focused field. All caller-owned.
+struct DevPanelHost {
+    Platform* platform = nullptr;
+    Renderer* renderer = nullptr;
+    KeyboardInput* keyboard = nullptr;
+};
 
 class DevPanel {
 public:
@@ -31,10 +41,11 @@ public:
     DevPanel(const DevPanel&) = delete;
     DevPanel& operator=(const DevPanel&) = delete;
 
-    /// Hooks `app`'s platform events and renderer. Returns false, doing nothing, when `app` has no
-    /// renderer. Attaching again to the same application changes nothing. `app` must outlive the
-    /// attachment: it ends at Shutdown, at the application's quit notice or with this module.
-    bool Attach(Application& app);
+    /// Hooks the host's platform events and renderer. Returns false, doing nothing, when it has no
+    /// renderer or window. Attaching again to the same host changes nothing. The host's parts must
+    /// outlive the attachment: it ends at Shutdown, at the application's quit notice or with this
+    /// module.
+    bool Attach(const DevPanelHost& host);
     /// Unhooks and frees the ImGui context and its backends; safe to call when not attached.
     void Shutdown();
     /// True while attached to a renderer.
@@ -69,7 +80,8 @@ private:
     void DrawFrame();
 
     Engine& engine_;
-    Application* app_ = nullptr;
+    DevPanelHost host_;
+    bool attached_ = false;
     std::unique_ptr<Imgui> imgui_;
     DrawCallback draw_;
     EventId quitHandler_ = 0;

@@ -1,7 +1,8 @@
 // RenderWorld: what there is to draw in one engine: the enabled cameras, lights, mesh renderers,
-// sprites, shapes, particle systems and trails (each registers itself while enabled), the ambient
-// light and the size of the render target. An engine module (Engine::Module<RenderWorld>()); the
-// GL renderer reads it, and simulation works without any renderer.
+// sprites, shapes, particle systems and trails (each registers itself while enabled), the source
+// of the UI's draw data, the ambient light and the size of the render target. An engine module
+// (Engine::Module<RenderWorld>()); the GL renderer reads it, and simulation works without any
+// renderer.
 #pragma once
 
 #include <vector>
@@ -18,6 +19,7 @@ class ParticleSystem;
 class ShapeRenderer;
 class SpriteRenderer;
 class TrailRenderer;
+class UiDrawSource;
 
 class RenderWorld {
 public:
@@ -46,6 +48,11 @@ public:
     void Add(TrailRenderer* t) { Insert(trails_, t); }
     void Remove(TrailRenderer* t) { Erase(trails_, t); }
 
+    /// What builds the frame's UI (the UI module registers itself when a canvas is enabled);
+    /// null draws no UI. The source must outlive its registration.
+    void SetUiSource(UiDrawSource* source) { uiSource_ = source; }
+    UiDrawSource* UiSource() const { return uiSource_; }
+
     const std::vector<Camera*>& Cameras() const { return cameras_; }
     const std::vector<Light*>& Lights() const { return lights_; }
     const std::vector<MeshRenderer*>& Meshes() const { return meshes_; }
@@ -55,6 +62,7 @@ public:
     const std::vector<TrailRenderer*>& Trails() const { return trails_; }
 
 private:
+    UiDrawSource* uiSource_ = nullptr;
     template <class T>
     static void Insert(std::vector<T*>& list, T* item) {
         for (T* x : list)

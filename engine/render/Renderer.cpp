@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/UiDrawData.h"
 #include "engine/render/gl/CameraPass.h"
 #include "engine/render/gl/Frustum.h"
 #include "engine/render/gl/MeshCache.h"
@@ -26,9 +27,7 @@
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
-#include "engine/render/gl/UiGeometry.h"
 #include "engine/render/gl/UiPass.h"
-#include "engine/ui/UiFonts.h"
 
 namespace engine {
 namespace {
@@ -58,7 +57,7 @@ struct Renderer::Impl {
     gl::TextureCache textures;
     gl::CameraPass pass;
     gl::UiPass ui;
-    gl::UiGeometry uiGeometry;        // this frame's canvases, shared by every camera
+    UiDrawData noUi;                  // drawn when no UI source is registered
     std::vector<gl::MeshItem> items;  // this frame's mesh renderers, reused
     std::vector<Camera*> cameras;     // sorted by depth, reused
     RenderStats stats, current;
@@ -278,8 +277,10 @@ void Renderer::Render() {
     r.PrepareItems(world);
     r.SortCameras(world);
     const gl::FrameLight light = r.Light(world);
-    r.uiGeometry.Build(r.engine.GetScene(), r.engine.Module<UiFonts>());
-    r.ui.Upload(r.uiGeometry);
+    // This frame's canvases, shared by every camera.
+    UiDrawSource* uiSource = world.UiSource();
+    const UiDrawData& uiData = uiSource ? uiSource->BuildUiDrawData(r.engine.GetScene()) : r.noUi;
+    r.ui.Upload(uiData);
     r.target.BindForDrawing();
     if (r.cameras.empty()) {
         glDepthMask(GL_TRUE);
@@ -288,7 +289,7 @@ void Renderer::Render() {
     }
     for (const Camera* camera : r.cameras) {
         r.pass.Draw(*camera, r.items, world, light, r.textures, r.target, r.current);
-        r.ui.Draw(r.uiGeometry, camera->CullingMask(), r.textures, r.width, r.height, r.current);
+        r.ui.Draw(uiData, camera->CullingMask(), r.textures, r.width, r.height, r.current);
     }
     if (r.afterCameras) r.afterCameras();
     if (r.overlay) r.DrawOverlay();

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiGeometry.h"
 
 namespace engine {
 
@@ -17,6 +18,11 @@ float Canvas::ScaleFactor() const {
     if (!scaler || !scaler->Enabled()) return 1.0f;
     const RenderWorld& world = GetEngine().Module<RenderWorld>();
     return scaler->ScaleFactorFor(world.ScreenWidth(), world.ScreenHeight());
+}
+
+void Canvas::OnEnable() {
+    Engine& engine = GetEngine();
+    engine.Module<RenderWorld>().SetUiSource(&engine.Module<UiGeometry>());
 }
 
 Vector2 Canvas::Size() const {

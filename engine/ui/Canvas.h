@@ -1,7 +1,9 @@
 // Canvas: the root of a screen-space UI tree. Its rectangle covers the screen; its size in canvas
 // units is the screen size in pixels divided by the scale factor, which comes from a CanvasScaler
 // on the same object (else 1). The screen size is the engine's RenderWorld's. Canvases with a
-// higher sortOrder draw (and take hits) above lower ones; ties go by scene order.
+// higher sortOrder draw (and take hits) above lower ones; ties go by scene order. An enabled canvas
+// registers the UI module's draw source (UiGeometry) with the render world, so the renderer draws
+// the canvases without knowing their types.
 #pragma once
 
 #include <vector>
@@ -28,6 +30,8 @@ public:
     /// order among equals. A canvas nested in another belongs to its parent's tree and is not
     /// listed. Keeps `out`'s capacity.
     static void CollectInDrawOrder(Scene& scene, std::vector<Canvas*>& out);
+
+    void OnEnable() override;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/Component.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Util.h"
 #include "game/flow/HomeGameModeState.h"

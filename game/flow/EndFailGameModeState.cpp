@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Messenger.h"
 #include "engine/core/SceneObject.h"
 #include "engine/debug/DevPanel.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -92,7 +92,8 @@ void DebugConsoleManager::Awake() {
 
     // Where frames are drawn, the developer panel shows the console's controls.
     engine::DevPanel& panel = GetEngine().Module<engine::DevPanel>();
-    if (panel.Attach(App().Platform())) {
+    engine::Application& app = App().Platform();
+    if (panel.Attach({&app.GetPlatform(), app.GetRenderer(), &app.Keyboard()})) {
         panel.SetDraw([this](engine::DevPanel& p) { DrawPanel(p); });
         _panelAttached = true;
     }

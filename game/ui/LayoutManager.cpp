@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/app/BaseApplication.h"

@@ -1,6 +1,6 @@
 #include "game/ui/Version.h"
 
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/BaseApplication.h"

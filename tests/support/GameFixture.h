@@ -13,7 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace testsupport {
 

@@ -9,11 +9,6 @@
 
 namespace engine::gl {
 
-uint32_t PackColor(const Color& c) {
-    auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
-}
-
 void StreamBuilder::AddQuadIndices(uint32_t first) {
     const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
     indices.insert(indices.end(), quad, quad + 6);

@@ -21,9 +21,6 @@ struct StreamVertex {
     uint32_t color;  // RGBA8, red in the lowest byte
 };
 
-/// Packs a colour (clamped to 0..1) as RGBA8.
-uint32_t PackColor(const Color& c);
-
 class StreamBuilder {
 public:
     std::vector<StreamVertex> vertices;

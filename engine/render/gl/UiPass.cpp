@@ -4,9 +4,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/UiDrawData.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
-#include "engine/render/gl/UiGeometry.h"
 
 namespace engine::gl {
 
@@ -28,19 +28,19 @@ void UiPass::Destroy() {
     uploaded_ = false;
 }
 
-void UiPass::Upload(const UiGeometry& geometry) {
-    uploaded_ = !geometry.Empty();
+void UiPass::Upload(const UiDrawData& data) {
+    uploaded_ = !data.Empty();
     if (!uploaded_) return;
-    buffer_.Upload(geometry.Vertices().data(), geometry.Vertices().size() * sizeof(UiVertex),
-                   geometry.Indices().data(), geometry.Indices().size());
+    buffer_.Upload(data.vertices.data(), data.vertices.size() * sizeof(UiVertex),
+                   data.indices.data(), data.indices.size());
 }
 
-void UiPass::Draw(const UiGeometry& geometry, uint32_t cullingMask, TextureCache& textures,
-                  int width, int height, RenderStats& stats) {
+void UiPass::Draw(const UiDrawData& data, uint32_t cullingMask, TextureCache& textures, int width,
+                  int height, RenderStats& stats) {
     if (!uploaded_) return;
     bool started = false;
     GLuint bound = 0;
-    for (const UiCanvasRange& range : geometry.Canvases()) {
+    for (const UiCanvasRange& range : data.canvases) {
         if (range.layer < 0 || range.layer >= 32 || !(cullingMask >> range.layer & 1u)) continue;
         if (!started) {
             // Over everything the camera drew; destination alpha stays opaque.
@@ -58,7 +58,7 @@ void UiPass::Draw(const UiGeometry& geometry, uint32_t cullingMask, TextureCache
             started = true;
         }
         for (uint32_t b = range.firstBatch; b < range.endBatch; ++b) {
-            const UiBatch& batch = geometry.Batches()[b];
+            const UiBatch& batch = data.batches[b];
             if (batch.indexCount == 0) continue;
             const GLuint id = textures.Get(batch.texture);
             if (id != bound) {

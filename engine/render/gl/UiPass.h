@@ -1,4 +1,4 @@
-// UiPass: draws the frame's UiGeometry over what a camera drew: no depth, straight alpha
+// UiPass: draws the frame's UiDrawData over what a camera drew: no depth, straight alpha
 // blending, one draw call per batch. The geometry goes to the GPU once per frame (Upload) and
 // each camera draws the canvases on the layers it sees. Owns its program and stream; Destroy()
 // them while the context is current.
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/UiDrawData.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/StreamBuffer.h"
 
@@ -17,7 +18,6 @@ struct RenderStats;
 namespace engine::gl {
 
 class TextureCache;
-class UiGeometry;
 
 class UiPass {
 public:
@@ -31,10 +31,10 @@ public:
     void Destroy();
 
     /// Sends this frame's geometry to the GPU (nothing when it is empty).
-    void Upload(const UiGeometry& geometry);
+    void Upload(const UiDrawData& data);
     /// Draws the uploaded canvases whose layer is in `cullingMask` into the bound target of
     /// width x height pixels.
-    void Draw(const UiGeometry& geometry, uint32_t cullingMask, TextureCache& textures, int width,
+    void Draw(const UiDrawData& data, uint32_t cullingMask, TextureCache& textures, int width,
               int height, RenderStats& stats);
 
 private:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -17,6 +17,9 @@ using engine::DevPanel;
 class DevPanelTest : public testsupport::GameFixture {
 protected:
     DevPanel& Panel() { return Engine().Module<DevPanel>(); }
+    engine::DevPanelHost Host() {
+        return {&app->GetPlatform(), app->GetRenderer(), &app->Keyboard()};
+    }
     void LoadEmpty() {
         Load([](engine::Application&) {});
     }
@@ -30,7 +33,7 @@ protected:
 TEST_F(DevPanelTest, WithoutARendererItStaysOffAndNeverDraws) {
     LoadEmpty();
     ASSERT_EQ(app->GetRenderer(), nullptr);
-    EXPECT_FALSE(Panel().Attach(*app));
+    EXPECT_FALSE(Panel().Attach(Host()));
     EXPECT_FALSE(Panel().IsActive());
     int calls = 0;
     Panel().SetDraw([&](DevPanel&) { ++calls; });
@@ -54,8 +57,8 @@ TEST_F(DevPanelTest, DrawsItsWindowOverTheFrameWhileACallbackIsSet) {
     NewRun(options);
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL here";
     LoadEmpty();
-    ASSERT_TRUE(Panel().Attach(*app));
-    EXPECT_TRUE(Panel().Attach(*app)) << "attaching twice changes nothing";
+    ASSERT_TRUE(Panel().Attach(Host()));
+    EXPECT_TRUE(Panel().Attach(Host())) << "attaching twice changes nothing";
 
     bool checked = false;
     std::string text = "12";

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"

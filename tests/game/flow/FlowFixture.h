@@ -11,7 +11,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"

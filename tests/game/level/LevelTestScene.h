@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Messenger.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gl/UiGeometry.h"
+#include "engine/ui/UiGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,13 @@ protected:
                     SceneObject* parent = nullptr) {
         return AddElement(name, size, {0, 0}, parent)->AddComponent<Image>();
     }
-    const gl::UiGeometry& Build() {
-        geometry.Build(scene, engine.Module<UiFonts>());
+    const UiGeometry& Build() {
+        geometry.Build(scene);
         return geometry;
     }
     size_t Quads() { return Build().Indices().size() / 6; }
 
-    gl::UiGeometry geometry;
+    UiGeometry& geometry = engine.Module<UiGeometry>();
 };
 
 TEST_F(UiGeometryTest, ImageCornersAreScreenPixels) {

@@ -1,9 +1,9 @@
-#include "engine/render/gl/UiGeometry.h"
+#include "engine/ui/UiGeometry.h"
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/render/gl/StreamBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFonts.h"
 
-namespace engine::gl {
+namespace engine {
 namespace {
 
 constexpr int kMaxAttempts = 3;  // walks per frame when the atlas keeps growing under the texts
@@ -22,23 +22,25 @@ Color Tint(const Color& a, const Color& b, float alpha) {
 
 }  // namespace
 
-void UiGeometry::Build(Scene& scene, UiFonts& fonts) {
+UiGeometry::UiGeometry(Engine& engine) : fonts_(engine.Module<UiFonts>()) {}
+
+const UiDrawData& UiGeometry::BuildUiDrawData(Scene& scene) {
+    Build(scene);
+    return data_;
+}
+
+void UiGeometry::Build(Scene& scene) {
     Canvas::CollectInDrawOrder(scene, canvases_);
-    vertices_.clear();
-    indices_.clear();
-    batches_.clear();
-    ranges_.clear();
+    data_.Clear();
     if (canvases_.empty()) return;
+    UiFonts& fonts = fonts_;
 
     // Laying a text out may grow the atlas, which moves every glyph's uv and replaces the
     // texture: then the walk runs again so that every quad refers to the final atlas.
     GlyphAtlas& atlas = fonts.Atlas();
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const uint64_t version = fonts.Version();
-        vertices_.clear();
-        indices_.clear();
-        batches_.clear();
-        ranges_.clear();
+        data_.Clear();
         atlas_ = atlas.AtlasTexture().get();
         whiteUv_ = atlas.WhiteUv();
         for (Canvas* canvas : canvases_)
@@ -52,11 +54,11 @@ void UiGeometry::AddCanvas(Canvas& canvas) {
     newBatch_ = true;
     UiCanvasRange range;
     range.layer = canvas.Owner().Layer();
-    range.firstBatch = uint32_t(batches_.size());
+    range.firstBatch = uint32_t(data_.batches.size());
     const SceneObject* parent = canvas.Owner().Parent();
     AddObject(canvas.Owner(), parent ? CanvasGroup::AlphaAt(*parent) : 1.0f);
-    range.endBatch = uint32_t(batches_.size());
-    if (range.endBatch > range.firstBatch) ranges_.push_back(range);
+    range.endBatch = uint32_t(data_.batches.size());
+    if (range.endBatch > range.firstBatch) data_.canvases.push_back(range);
 }
 
 void UiGeometry::AddObject(SceneObject& object, float alpha) {
@@ -83,18 +85,18 @@ UiGeometry::Placement UiGeometry::PlacementOf(const RectTransform& rect, const U
 }
 
 void UiGeometry::UseTexture(const Texture* texture) {
-    if (newBatch_ || batches_.back().texture != texture) {
-        batches_.push_back({texture, uint32_t(indices_.size()), 0});
+    if (newBatch_ || data_.batches.back().texture != texture) {
+        data_.batches.push_back({texture, uint32_t(data_.indices.size()), 0});
         newBatch_ = false;
     }
 }
 
 void UiGeometry::AddQuad(const UiVertex (&corners)[4]) {
-    const auto first = uint32_t(vertices_.size());
-    vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+    const auto first = uint32_t(data_.vertices.size());
+    data_.vertices.insert(data_.vertices.end(), std::begin(corners), std::end(corners));
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-        indices_.push_back(first + k);
-    batches_.back().indexCount += 6;
+        data_.indices.push_back(first + k);
+    data_.batches.back().indexCount += 6;
 }
 
 void UiGeometry::AddImage(const Image& image, float alpha) {
@@ -179,4 +181,4 @@ void UiGeometry::AddText(const Text& text, float alpha) {
     }
 }
 
-}  // namespace engine::gl
+}  // namespace engine
