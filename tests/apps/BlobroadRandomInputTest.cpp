@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kRunSeconds = 120;
-constexpr double kLongestPlay = 60;  // game seconds; a play of the shipped levels takes 8 to 30
+// Game seconds. Random touches end a play of the shipped levels within 40 s; only a body held
+// flat all the way crawls longer (about a minute on level 1), which they never keep up.
+constexpr double kLongestPlay = 60;
 
 // A pointer script drawn from `seed`. std::mt19937's sequence is fixed by the standard; the
 // numbers are made from it here (not by the library's distributions) so every platform gets the
