@@ -108,6 +108,9 @@ void BuildGoal(SceneObject& root, const LevelBox& goal) {
     Draw(*pad, engine::MeshFactory::Box(goal.size), goal.colour);
     Solid(*pad, goal.size);
     SceneObject* arch = pad->CreateChild("GoalArch");
+    // A pad laid on a ramp is tilted; its arch still stands upright, facing the pad's heading.
+    arch->SetLocalRotation(
+        glm::inverse(engine::QuaternionFromEuler({goal.rotation.x, 0, goal.rotation.z})));
     const auto post = engine::MeshFactory::Cylinder(0.12f, 1.6f);
     for (float side : {-0.5f, 0.5f}) {
         SceneObject* p = arch->CreateChild("Post");

@@ -174,6 +174,11 @@ TEST_F(ShippedLevelsTest, EveryShippedLevelLoadsAndBuildsItsNamedObjects) {
                     p.z < roadBounds.max.z)
             << end->Name();
         if (i < 2) {
+            // The pad lies tilted on the last ramp; its arch stands upright.
+            engine::SceneObject* arch = end->Find("GoalArch");
+            ASSERT_NE(arch, nullptr);
+            EXPECT_LT(end->Up().y, 0.99f);
+            EXPECT_NEAR(arch->Up().y, 1, 1e-5f);
             engine::SceneObject* hole = bg->FindDeep("HoleTrigger");
             ASSERT_NE(hole, nullptr);
             engine::SceneObject* arrow = hole->Parent()->Find("ArrowGuide");
