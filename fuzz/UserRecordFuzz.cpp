@@ -1,6 +1,7 @@
 // libFuzzer target for the user-record reader: any input either reads into a record or is
 // rejected with an error naming the source; a record read once writes a text that reads back as
-// the same record (what a relaunch relies on).
+// the same record with nothing adjusted (what a relaunch relies on: a rewritten record is never
+// kept aside again).
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/UserRecordFuzz.cpp \
 //     game/data/JSONDataUser.cpp game/data/DailyReward.cpp game/data/JsonObjectReader.cpp \
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/data/JSONDataUser.h"
@@ -25,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string written = record->ToJson();
-    const auto again = game::JSONDataUser::FromJson(written, "written", &error);
+    std::vector<std::string> adjusted;
+    const auto again = game::JSONDataUser::FromJson(written, "written", &error, &adjusted);
     if (!again) __builtin_trap();
+    if (!adjusted.empty()) __builtin_trap();
     if (!(*again == *record)) __builtin_trap();
     if (again->ToJson() != written) __builtin_trap();
     return 0;

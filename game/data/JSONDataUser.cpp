@@ -6,11 +6,13 @@
 namespace game {
 
 std::optional<JSONDataUser> JSONDataUser::FromJson(std::string_view text,
-                                                   std::string_view sourceName,
-                                                   std::string* error) {
+                                                   std::string_view sourceName, std::string* error,
+                                                   std::vector<std::string>* adjusted) {
     const auto reader = JsonObjectReader::Parse(text, sourceName, error);
     if (!reader) return std::nullopt;
-    return Read(*reader);
+    JSONDataUser record = Read(*reader);
+    if (adjusted) *adjusted = reader->Adjusted();
+    return record;
 }
 
 std::string JSONDataUser::ToJson() const {
@@ -29,8 +31,9 @@ JSONDataUser JSONDataUser::Read(const JsonObjectReader& r) {
     r.Read("hasNoticeStore", u.hasNoticeStore);
     r.Read("tagId", u.tagId);
     r.Read("coinBalance", u.coinBalance);
-    r.Read("clearLevel", u.clearLevel);
-    r.Read("topLevel", u.topLevel);
+    // The progress keeps what it can of a number out of range rather than fall back to level 1.
+    r.ReadClamped("clearLevel", u.clearLevel);
+    r.ReadClamped("topLevel", u.topLevel);
     r.Read("topScore", u.topScore);
     r.Read("totalEarnCoin", u.totalEarnCoin);
     r.Read("totalContinueCount", u.totalContinueCount);

@@ -42,10 +42,14 @@ struct JSONDataUser {
     int quality = 0;   ///< the chosen VisualQuality number (Low 0, Medium 1, High 2, None 3)
 
     /// Reads a JSON object over the initial values; see JsonObjectReader for missing, unknown and
-    /// wrong-typed members. nullopt, with `error` naming `sourceName` (and the byte where the
-    /// parser stopped), when the text is no JSON object.
+    /// wrong-typed members. clearLevel and topLevel take any number, rounded down into the 32-bit
+    /// range (JsonObjectReader::ReadClamped). `adjusted` (if given) receives the members not
+    /// taken as stored, by path; empty when the record reads exactly as written. nullopt, with
+    /// `error` naming `sourceName` (and the byte where the parser stopped), when the text is no
+    /// JSON object.
     static std::optional<JSONDataUser> FromJson(std::string_view text, std::string_view sourceName,
-                                                std::string* error = nullptr);
+                                                std::string* error = nullptr,
+                                                std::vector<std::string>* adjusted = nullptr);
     /// Every member in record order, null for absent strings and an absent reward list.
     std::string ToJson() const;
 

@@ -16,6 +16,7 @@ struct JsonObjectReader::Node {
     const Json* object = nullptr;          // a JSON object inside `document`
     std::string source;
     std::string path;  // of `object` within the document: "" for the document, "general[3].text"
+    std::shared_ptr<std::vector<std::string>> adjusted;  // shared by the document's readers
 };
 
 namespace {
@@ -43,9 +44,10 @@ const Json* Find(const Json& object, std::string_view name) {
 }
 
 void WarnWrongType(const std::string& source, const std::string& member, const char* expected,
-                   const Json& found) {
+                   const Json& found, std::vector<std::string>& adjusted) {
     engine::LogWarning("{}: member '{}' should be {} but is {}; it keeps its initial value", source,
                        member, expected, Describe(found));
+    adjusted.push_back(member);
 }
 
 }  // namespace
@@ -73,11 +75,16 @@ std::optional<JsonObjectReader> JsonObjectReader::Parse(std::string_view text,
     }
     const Json* object = document.get();
     return JsonObjectReader(std::make_shared<const Node>(
-        Node{std::move(document), object, std::string(sourceName), std::string()}));
+        Node{std::move(document), object, std::string(sourceName), std::string(),
+             std::make_shared<std::vector<std::string>>()}));
 }
 
 const std::string& JsonObjectReader::Source() const {
     return node_->source;
+}
+
+const std::vector<std::string>& JsonObjectReader::Adjusted() const {
+    return *node_->adjusted;
 }
 
 // Each Read leaves the field alone when the member is missing, and otherwise either takes the
@@ -89,7 +96,8 @@ void JsonObjectReader::Read(std::string_view name, bool& field) const {
     if (value->is_boolean())
         field = value->get<bool>();
     else
-        WarnWrongType(node_->source, MemberPath(node_->path, name), "a boolean", *value);
+        WarnWrongType(node_->source, MemberPath(node_->path, name), "a boolean", *value,
+                      *node_->adjusted);
 }
 
 void JsonObjectReader::Read(std::string_view name, int& field) const {
@@ -110,7 +118,8 @@ void JsonObjectReader::Read(std::string_view name, int& field) const {
             return;
         }
     }
-    WarnWrongType(node_->source, MemberPath(node_->path, name), "a 32-bit integer", *value);
+    WarnWrongType(node_->source, MemberPath(node_->path, name), "a 32-bit integer", *value,
+                  *node_->adjusted);
 }
 
 void JsonObjectReader::Read(std::string_view name, float& field) const {
@@ -123,7 +132,8 @@ void JsonObjectReader::Read(std::string_view name, float& field) const {
             return;
         }
     }
-    WarnWrongType(node_->source, MemberPath(node_->path, name), "a 32-bit float", *value);
+    WarnWrongType(node_->source, MemberPath(node_->path, name), "a 32-bit float", *value,
+                  *node_->adjusted);
 }
 
 void JsonObjectReader::Read(std::string_view name, double& field) const {
@@ -132,7 +142,8 @@ void JsonObjectReader::Read(std::string_view name, double& field) const {
     if (value->is_number())
         field = value->get<double>();
     else
-        WarnWrongType(node_->source, MemberPath(node_->path, name), "a number", *value);
+        WarnWrongType(node_->source, MemberPath(node_->path, name), "a number", *value,
+                      *node_->adjusted);
 }
 
 void JsonObjectReader::Read(std::string_view name, std::string& field) const {
@@ -141,7 +152,8 @@ void JsonObjectReader::Read(std::string_view name, std::string& field) const {
     if (value->is_string())
         field = value->get<std::string>();
     else
-        WarnWrongType(node_->source, MemberPath(node_->path, name), "a string", *value);
+        WarnWrongType(node_->source, MemberPath(node_->path, name), "a string", *value,
+                      *node_->adjusted);
 }
 
 void JsonObjectReader::Read(std::string_view name, std::optional<std::string>& field) const {
@@ -152,7 +164,30 @@ void JsonObjectReader::Read(std::string_view name, std::optional<std::string>& f
     else if (value->is_null())
         field.reset();
     else
-        WarnWrongType(node_->source, MemberPath(node_->path, name), "a string or null", *value);
+        WarnWrongType(node_->source, MemberPath(node_->path, name), "a string or null", *value,
+                      *node_->adjusted);
+}
+
+void JsonObjectReader::ReadClamped(std::string_view name, int& field) const {
+    const Json* value = Find(*node_->object, name);
+    if (!value) return;
+    const std::string member = MemberPath(node_->path, name);
+    if (!value->is_number()) {
+        WarnWrongType(node_->source, member, "a 32-bit integer", *value, *node_->adjusted);
+        return;
+    }
+    // Every 32-bit integer is exact as a double, so an integral number in range reads exactly.
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    const double stored = value->get<double>();
+    const double v = std::floor(stored);
+    field = v <= lo   ? std::numeric_limits<int>::min()
+            : v >= hi ? std::numeric_limits<int>::max()
+                      : static_cast<int>(v);
+    if (v == stored && v >= lo && v <= hi) return;
+    engine::LogWarning("{}: member '{}' should be a 32-bit integer but is {}; it is taken as {}",
+                       node_->source, member, Describe(*value), field);
+    node_->adjusted->push_back(member);
 }
 
 void JsonObjectReader::Read(std::string_view name, std::vector<std::string>& field) const {
@@ -160,7 +195,7 @@ void JsonObjectReader::Read(std::string_view name, std::vector<std::string>& fie
     if (!value || value->is_null()) return;
     const std::string member = MemberPath(node_->path, name);
     if (!value->is_array()) {
-        WarnWrongType(node_->source, member, "an array of strings", *value);
+        WarnWrongType(node_->source, member, "an array of strings", *value, *node_->adjusted);
         return;
     }
     field.clear();
@@ -171,6 +206,7 @@ void JsonObjectReader::Read(std::string_view name, std::vector<std::string>& fie
         } else {
             engine::LogWarning("{}: entry '{}[{}]' should be a string but is {}; it is skipped",
                                node_->source, member, i, Describe(entry));
+            node_->adjusted->push_back(fmt::format("{}[{}]", member, i));
         }
     }
 }
@@ -180,11 +216,11 @@ std::optional<JsonObjectReader> JsonObjectReader::Object(std::string_view name) 
     if (!it || it->is_null()) return std::nullopt;
     const std::string member = MemberPath(node_->path, name);
     if (!it->is_object()) {
-        WarnWrongType(node_->source, member, "an object", *it);
+        WarnWrongType(node_->source, member, "an object", *it, *node_->adjusted);
         return std::nullopt;
     }
-    return JsonObjectReader(
-        std::make_shared<const Node>(Node{node_->document, it, node_->source, member}));
+    return JsonObjectReader(std::make_shared<const Node>(
+        Node{node_->document, it, node_->source, member, node_->adjusted}));
 }
 
 std::optional<std::vector<JsonObjectReader>> JsonObjectReader::Objects(
@@ -193,7 +229,7 @@ std::optional<std::vector<JsonObjectReader>> JsonObjectReader::Objects(
     if (!it || it->is_null()) return std::nullopt;
     const std::string member = MemberPath(node_->path, name);
     if (!it->is_array()) {
-        WarnWrongType(node_->source, member, "an array of objects", *it);
+        WarnWrongType(node_->source, member, "an array of objects", *it, *node_->adjusted);
         return std::nullopt;
     }
     std::vector<JsonObjectReader> readers;
@@ -204,10 +240,11 @@ std::optional<std::vector<JsonObjectReader>> JsonObjectReader::Objects(
         if (!entry.is_object()) {
             engine::LogWarning("{}: entry '{}' should be an object but is {}; it is skipped",
                                node_->source, entryPath, Describe(entry));
+            node_->adjusted->push_back(entryPath);
             continue;
         }
-        readers.push_back(JsonObjectReader(
-            std::make_shared<const Node>(Node{node_->document, &entry, node_->source, entryPath})));
+        readers.push_back(JsonObjectReader(std::make_shared<const Node>(
+            Node{node_->document, &entry, node_->source, entryPath, node_->adjusted})));
     }
     return readers;
 }

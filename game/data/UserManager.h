@@ -15,9 +15,12 @@ public:
     void Start() override;
 
     /// Reads the stored record text into User.Data. No text (or an empty one) leaves the record as
-    /// it is. A text that cannot be read is logged with its key and the parser's position, kept
-    /// under the backup key (UserStorage::BACKUP_KEY) and the record left as it is. In every case
-    /// marks the record loaded and broadcasts GameEvent::UPDATE_LOCAL_STORAGE_USER.
+    /// it is. A record stored as another type than a string is read from its text all the same. A
+    /// text that cannot be read is logged with its key and the parser's position and the record
+    /// left as it is. Whenever the text was not read exactly as written (unreadable, a member
+    /// reset, skipped or clamped, a row of another type), it is kept under the backup key
+    /// (UserStorage::BACKUP_KEY) before anything is written, and the log names the members. In
+    /// every case marks the record loaded and broadcasts GameEvent::UPDATE_LOCAL_STORAGE_USER.
     void LoadDataFromLocalStorage();
     /// Writes User.Data as JSON under the record's key, at once.
     void SaveDataToLocalStorage();

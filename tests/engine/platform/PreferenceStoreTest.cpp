@@ -11,11 +11,13 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -138,70 +140,115 @@ TEST_F(PreferenceStoreTest, WrittenFiresOncePerAppliedChange) {
 TEST_F(PreferenceStoreTest, UnusableLocationIsReportedAndStoreWorksInMemory) {
     WriteBytes(dir_ / "file", "a regular file");
     fs::create_directories(dir_ / "a-directory");
-    const std::string paths[] = {
-        (dir_ / "file" / "prefs.sqlite3").string(),     // parent is a regular file
-        (dir_ / "missing" / "prefs.sqlite3").string(),  // parent does not exist
-        (dir_ / "a-directory").string(),                // the path is a directory
-        "/proc/blobroad-prefs/prefs.sqlite3",           // nothing may be created there
+    struct Case {
+        std::string path;
+        const char* systemReason;
     };
-    for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
+    const Case cases[] = {
+        {(dir_ / "file" / "prefs.sqlite3").string(), "Not a directory"},  // parent is a file
+        {(dir_ / "missing" / "prefs.sqlite3").string(), "No such file or directory"},
+        {(dir_ / "a-directory").string(), "Is a directory"},  // the path is a directory
+        {"/proc/blobroad-prefs/prefs.sqlite3", "No such file or directory"},  // nothing may be made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         LogCapture log;
         PreferenceStore store;
-        EXPECT_FALSE(store.Open(path));
+        EXPECT_EQ(store.Problem(), "(no file): no preference file was opened");
+        EXPECT_FALSE(store.Open(c.path));
         EXPECT_FALSE(store.IsPersistent());
-        ASSERT_EQ(log.Count(LogLevel::Error, path), 1);
+        ASSERT_EQ(log.Count(LogLevel::Error, c.path), 1);
         EXPECT_TRUE(log.Contains("unable to open"));  // sqlite's reason
+        EXPECT_EQ(store.Problem(),
+                  c.path + ": unable to open database file (" + c.systemReason + ")");
 
         store.SetInt("score", 5);
         EXPECT_EQ(store.GetInt("score"), 5);
         EXPECT_EQ(log.Count(LogLevel::Error), 1);  // in-memory writes are not failures
+        EXPECT_FALSE(store.IsPersistent());
     }
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
+    EXPECT_EQ(ReadBytes(dir_ / "file"), "a regular file");
 }
 
-TEST_F(PreferenceStoreTest, DamagedFileIsNeverRewritten) {
-    // A real store whose table pages are then overwritten, and a file that is no database.
+TEST_F(PreferenceStoreTest, RowsThatAreNotOfTheirTypeStayAsTheyAreUntilWritten) {
     {
         PreferenceStore store;
         ASSERT_TRUE(store.Open(path_));
-        for (int i = 0; i < 200; ++i)
-            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        store.SetString("plain", "text");
+        store.SetInt("count", 3);
+        store.SetFloat("volume", 0.5f);
     }
-    std::string damaged = ReadBytes(path_);
-    ASSERT_GT(damaged.size(), 3 * 4096u);
-    for (std::size_t i = 4096; i < damaged.size(); ++i)
-        damaged[i] = char(i * 31);
-    std::string garbage;
-    for (int i = 0; i < 4096; ++i)
-        garbage += char(i * 7 + 3);
+    struct Case {
+        const char* key;
+        const char* sql;  // the value, as SQL
+        int type;
+        const char* rawType;
+        const char* rawText;
+    };
+    const Case cases[] = {
+        {"record as int", "'{\"topLevel\":6}'", 0, "type 0 holding text", "{\"topLevel\":6}"},
+        {"record as 9", "'{\"topLevel\":6}'", 9, "type 9 holding text", "{\"topLevel\":6}"},
+        {"int too big", "4294967296", 0, "type 0 holding integer", "4294967296"},
+        {"float as text", "'0.5'", 1, "type 1 holding text", "0.5"},
+        {"int as null", "NULL", 0, "type 0 holding null", ""},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    for (const Case& c : cases) {
+        const std::string sql = std::string("INSERT INTO prefs VALUES('") + c.key + "', " +
+                                std::to_string(c.type) + ", " + c.sql + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+    const std::string before = ReadBytes(path_);
 
-    for (const std::string& bytes : {damaged, garbage}) {
-        WriteBytes(path_, bytes);
-        LogCapture log;
-        PreferenceStore store;
-        EXPECT_FALSE(store.Open(path_));
-        EXPECT_EQ(log.Count(LogLevel::Error, path_), 1);
-        store.SetInt("key1", 1);
-        store.SetString("new", "value");
-        store.DeleteKey("key1");
-        store.DeleteAll();
-        store.Close();
-        EXPECT_EQ(ReadBytes(path_), bytes);
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(log.Count(LogLevel::Warning, std::string("key '") + c.key + "' has " + c.rawType),
+                  1);
+        EXPECT_EQ(store.GetString(c.key, "-"), "-");
+        EXPECT_EQ(store.GetInt(c.key, -1), -1);
+        EXPECT_EQ(store.GetFloat(c.key, -1), -1);
+        const auto raw = store.Raw(c.key);
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(raw->type, c.rawType);
+        EXPECT_EQ(raw->text, c.rawText);
     }
+    EXPECT_EQ(store.Raw("plain")->type, "string");
+    EXPECT_EQ(store.Raw("plain")->text, "text");
+    EXPECT_EQ(store.Raw("count")->type, "int");
+    EXPECT_EQ(store.Raw("count")->text, "3");
+    EXPECT_EQ(store.Raw("volume")->type, "float");
+    EXPECT_EQ(store.Raw("volume")->text, "0.5");
+    EXPECT_FALSE(store.Raw("missing"));
+    store.Close();
+    EXPECT_EQ(ReadBytes(path_), before);  // reading them changed nothing
+
+    ASSERT_TRUE(store.Open(path_));
+    store.SetString("record as int", "{}");
+    store.Close();
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.GetString("record as int"), "{}");
+    EXPECT_EQ(store.Raw("record as 9")->text, "{\"topLevel\":6}");
 }
 
-// Sets the file's immutable attribute, which even root cannot write through; cleared on exit.
-class ImmutableFile {
+// Sets the immutable attribute of a file (or a folder, whose entries then cannot change), which
+// even root cannot write through; cleared on exit.
+class Immutable {
 public:
-    explicit ImmutableFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY)) {
+    explicit Immutable(const fs::path& path) : fd_(open(path.c_str(), O_RDONLY)) {
         int flags = 0;
         if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
             flags |= FS_IMMUTABLE_FL;
             set_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
         }
     }
-    ~ImmutableFile() {
+    ~Immutable() {
         int flags = 0;
         if (set_ && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
             flags &= ~FS_IMMUTABLE_FL;
@@ -216,6 +263,111 @@ private:
     bool set_ = false;
 };
 
+// The files in `dir` whose name starts with `prefix`, sorted.
+std::vector<std::string> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideUnchangedAndANewStoreStarts) {
+    // A real store cut to half its size, one whose table pages are then overwritten, and a file
+    // that is no database; the first two come with journal companions.
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(path_));
+        for (int i = 0; i < 200; ++i)
+            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    const std::string intact = ReadBytes(path_);
+    ASSERT_GT(intact.size(), 3 * 4096u);
+    const std::string truncated = intact.substr(0, intact.size() / 2);
+    std::string overwritten = intact;
+    for (std::size_t i = 4096; i < overwritten.size(); ++i)
+        overwritten[i] = char(i * 31);
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char(i * 7 + 3);
+    const std::string wal = "left by a crash";
+    struct Case {
+        const std::string& bytes;
+        bool companions;
+    };
+    const Case cases[] = {{truncated, true}, {overwritten, true}, {garbage, false}};
+
+    const std::regex asideName(R"(prefs\.sqlite3\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> kept;  // earlier cases' files, which later ones must not touch
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kept.size());
+        WriteBytes(path_, c.bytes);
+        if (c.companions) {
+            WriteBytes(path_ + "-wal", wal);
+            WriteBytes(path_ + "-shm", "");
+        }
+        LogCapture log;
+        PreferenceStore store;
+        EXPECT_TRUE(store.Open(path_));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.Problem(), "");
+        EXPECT_FALSE(store.HasKey("key1"));
+
+        std::vector<std::string> files = FilesStartingWith(dir_, "prefs.sqlite3.corrupt-");
+        std::vector<std::string> added;
+        std::set_difference(files.begin(), files.end(), kept.begin(), kept.end(),
+                            std::back_inserter(added));
+        ASSERT_EQ(added.size(), c.companions ? 3u : 1u);
+        const std::string& aside = added.front();
+        EXPECT_TRUE(std::regex_match(aside, asideName)) << aside;
+        EXPECT_EQ(ReadBytes(dir_ / aside), c.bytes);
+        if (c.companions) {
+            EXPECT_EQ(added[1], aside + "-shm");
+            EXPECT_EQ(added[2], aside + "-wal");
+            EXPECT_EQ(ReadBytes(dir_ / (aside + "-wal")), wal);
+        }
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "Preferences " + path_ + " are damaged"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "kept as " + (dir_ / aside).string()), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "new store starts at " + path_), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "with its -wal, -shm files"), c.companions ? 1 : 0);
+
+        store.SetString("new", "value");
+        store.Close();
+        PreferenceStore reopened;
+        EXPECT_TRUE(reopened.Open(path_));
+        EXPECT_EQ(reopened.GetString("new"), "value");
+        reopened.Close();
+        for (const std::string& name : kept)
+            EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+        kept = FilesStartingWith(dir_, "prefs.sqlite3.corrupt-");
+    }
+    EXPECT_EQ(ReadBytes(dir_ / kept.front()), truncated);
+}
+
+TEST_F(PreferenceStoreTest, ADamagedFileThatCannotBeMovedIsLeftAsItIs) {
+    const std::string garbage(4096, '\x5a');
+    fs::create_directories(dir_ / "locked");
+    const std::string path = (dir_ / "locked" / "prefs.sqlite3").string();
+    WriteBytes(path, garbage);
+    Immutable immutable(dir_ / "locked");
+    if (!immutable.IsSet()) GTEST_SKIP() << "cannot make a folder immutable here";
+
+    LogCapture log;
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.Problem().rfind(path + ": the file is damaged (", 0), 0u) << store.Problem();
+    EXPECT_NE(store.Problem().find("cannot be moved aside"), std::string::npos);
+    EXPECT_EQ(log.Count(LogLevel::Error, "keeping preferences in memory only"), 1);
+    store.SetInt("score", 5);
+    EXPECT_EQ(store.GetInt("score"), 5);
+    EXPECT_EQ(ReadBytes(path), garbage);
+    EXPECT_EQ(FilesStartingWith(dir_ / "locked", ""), std::vector<std::string>{"prefs.sqlite3"});
+}
+
 TEST_F(PreferenceStoreTest, ReadOnlyFileIsReadButNotWritten) {
     {
         PreferenceStore store;
@@ -224,13 +376,15 @@ TEST_F(PreferenceStoreTest, ReadOnlyFileIsReadButNotWritten) {
         store.SetString("skin", "blue");
     }
     const std::string before = ReadBytes(path_);
-    ImmutableFile immutable(path_);
+    Immutable immutable(path_);
     if (!immutable.IsSet()) GTEST_SKIP() << "cannot make a file immutable here";
 
     LogCapture log;
     PreferenceStore store;
     EXPECT_FALSE(store.Open(path_));
     EXPECT_EQ(log.Count(LogLevel::Error, "read-only"), 1);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.Problem(), path_ + ": the file is read-only");
     EXPECT_EQ(store.GetInt("coins"), 40);  // what was stored stays visible
     EXPECT_EQ(store.GetString("skin"), "blue");
     store.SetInt("coins", 41);
@@ -243,6 +397,8 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
     PreferenceStore store;
     ASSERT_TRUE(store.Open(path_));
     store.SetInt("saved", 1);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.Problem(), "");
 
     // Another connection holds the write lock, so the store's writes fail with "locked".
     sqlite3* other = nullptr;
@@ -258,11 +414,15 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
         EXPECT_TRUE(log.Contains(path_));
         EXPECT_TRUE(log.Contains("'lost'"));
         EXPECT_TRUE(log.Contains("locked"));
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.Problem(), path_ + ": database is locked");
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     store.SetInt("later", 3);  // the file works again
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.Problem(), "");
     store.Close();
     PreferenceStore reopened;
     ASSERT_TRUE(reopened.Open(path_));

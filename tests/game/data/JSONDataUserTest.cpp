@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,9 +26,9 @@ std::vector<std::string> Keys(const std::string& text) {
     return keys;
 }
 
-JSONDataUser Read(const std::string& text) {
+JSONDataUser Read(const std::string& text, std::vector<std::string>* adjusted = nullptr) {
     std::string error;
-    auto record = JSONDataUser::FromJson(text, kSource, &error);
+    auto record = JSONDataUser::FromJson(text, kSource, &error, adjusted);
     EXPECT_TRUE(record) << error;
     return record.value_or(JSONDataUser{});
 }
@@ -67,8 +68,10 @@ TEST(JSONDataUserTest, WritesEveryMemberInRecordOrderAndReadsItBackUnchanged) {
     EXPECT_NE(text.find("\"totalEarnCoin\":0.1,"), std::string::npos) << text;
 
     LogCapture log;
-    EXPECT_EQ(Read(text), u);
+    std::vector<std::string> adjusted{"not cleared"};
+    EXPECT_EQ(Read(text, &adjusted), u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_TRUE(adjusted.empty());
 }
 
 TEST(JSONDataUserTest, TheInitialRecordWritesNullsForItsAbsentMembers) {
@@ -104,8 +107,6 @@ TEST(JSONDataUserTest, AWrongTypedMemberKeepsItsInitialValueWithAWarning) {
     };
     const Case cases[] = {
         {"topLevel", R"({"topLevel": "7", "clearLevel": 4})"},
-        {"topLevel", R"({"topLevel": 2.5, "clearLevel": 4})"},
-        {"topLevel", R"({"topLevel": 4294967296, "clearLevel": 4})"},
         {"topLevel", R"({"topLevel": null, "clearLevel": 4})"},
         {"isToggleHaptic", R"({"isToggleHaptic": 0, "clearLevel": 4})"},
         {"topScore", R"({"topScore": "high", "clearLevel": 4})"},
@@ -118,7 +119,9 @@ TEST(JSONDataUserTest, AWrongTypedMemberKeepsItsInitialValueWithAWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LogCapture log;
-        const JSONDataUser u = Read(c.text);
+        std::vector<std::string> adjusted;
+        const JSONDataUser u = Read(c.text, &adjusted);
+        EXPECT_EQ(adjusted, std::vector<std::string>{c.member});
         EXPECT_EQ(u.clearLevel, 4);
         EXPECT_EQ(u.topLevel, 1);
         EXPECT_TRUE(u.isToggleHaptic);
@@ -133,6 +136,64 @@ TEST(JSONDataUserTest, AWrongTypedMemberKeepsItsInitialValueWithAWarning) {
         EXPECT_EQ(log.Count(LogLevel::Warning, std::string("'") + c.member + "'"), 1);
         EXPECT_EQ(log.Count(LogLevel::Warning, kSource), 1);
     }
+}
+
+TEST(JSONDataUserTest, TheProgressKeepsWhatItCanOfANumberThatIsNoLevel) {
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    struct Case {
+        const char* text;
+        int topLevel;
+        int clearLevel;
+        std::vector<std::string> adjusted;
+    };
+    const Case cases[] = {
+        {R"({"topLevel": 9223372036854775808, "clearLevel": 5})", max, 5, {"topLevel"}},
+        {R"({"topLevel": 4294967296, "clearLevel": 1e300})", max, max, {"clearLevel", "topLevel"}},
+        {R"({"topLevel": -9223372036854775809, "clearLevel": -4294967296})",
+         min,
+         min,
+         {"clearLevel", "topLevel"}},
+        {R"({"topLevel": 6.5, "clearLevel": 5.999})", 6, 5, {"clearLevel", "topLevel"}},
+        // Integral numbers in range read exactly, whatever their spelling.
+        {R"({"topLevel": 2147483647, "clearLevel": 5.0})", max, 5, {}},
+        {R"({"topLevel": -2147483648, "clearLevel": 5e0})", min, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        std::vector<std::string> adjusted;
+        const JSONDataUser u = Read(c.text, &adjusted);
+        EXPECT_EQ(u.topLevel, c.topLevel);
+        EXPECT_EQ(u.clearLevel, c.clearLevel);
+        EXPECT_EQ(adjusted, c.adjusted);
+        EXPECT_EQ(log.Count(LogLevel::Warning), static_cast<int>(c.adjusted.size()));
+        EXPECT_EQ(log.Count(LogLevel::Warning, "it is taken as"),
+                  static_cast<int>(c.adjusted.size()));
+        for (const std::string& member : c.adjusted)
+            EXPECT_EQ(log.Count(LogLevel::Warning, "'" + member + "'"), 1);
+    }
+    LogCapture log;
+    Read(R"({"topLevel": 9223372036854775808})");
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "com.blobroad.game.user: member 'topLevel' should be a 32-bit integer but "
+                        "is number 9223372036854775808; it is taken as 2147483647"),
+              1);
+}
+
+TEST(JSONDataUserTest, EveryMemberNotTakenAsStoredIsListedOnceAndUnknownOnesAreNot) {
+    std::vector<std::string> adjusted;
+    const JSONDataUser u =
+        Read(R"({"tagId": 12, "nickname": 1, "coinBalance": 40, "isToggleHaptic": "no",)"
+             R"( "dailyReward": [7, {"id": "d2", "amount": "5"}, {"id": 3}], "topLevel": 6})",
+             &adjusted);
+    EXPECT_EQ(adjusted, (std::vector<std::string>{"tagId", "isToggleHaptic", "dailyReward[0]",
+                                                  "dailyReward[1].amount", "dailyReward[2].id"}));
+    EXPECT_EQ(u.coinBalance, 40);
+    EXPECT_EQ(u.topLevel, 6);
+    ASSERT_TRUE(u.dailyReward);
+    ASSERT_EQ(u.dailyReward->size(), 2u);
+    EXPECT_EQ((*u.dailyReward)[0].id, "d2");
 }
 
 TEST(JSONDataUserTest, UnreadableTextIsAnErrorNamingTheSourceAndPosition) {
