@@ -212,7 +212,8 @@ bool PreferenceStore::Open(const std::string& path) {
         }
     }
     problem_ = path + ": " + reason;
-    LogError("Cannot open preferences {}: {}; keeping preferences in memory only", path, reason);
+    // The one thing a player needs to know; the store goes on in memory.
+    LogWarning("progress will not be saved: {}", problem_);
     return false;
 }
 
@@ -435,9 +436,9 @@ std::string PreferenceStore::DefaultDirectory(const std::string& org, const std:
 std::string PreferenceStore::PathIn(const std::string& dir) {
     if (dir.empty()) throw std::invalid_argument("PreferenceStore::PathIn: empty directory");
     namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) LogError("Cannot create the preference directory {}: {}", dir, ec.message());
+    // A folder that cannot be made shows as the reason Open gives for the file in it.
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
     return (fs::path(dir) / "prefs.sqlite3").string();
 }
 

@@ -85,7 +85,12 @@ bool Application::Init(std::string* error) {
     const std::string dir = options_.dataDir.empty()
                                 ? PreferenceStore::DefaultDirectory("BlobRoad", "BlobRoad")
                                 : options_.dataDir;
-    if (!dir.empty()) prefs_.Open(PreferenceStore::PathIn(dir));
+    // A store that cannot be used says so once (the store itself when its file fails); the
+    // closing summary says it again.
+    if (!dir.empty())
+        prefs_.Open(PreferenceStore::PathIn(dir));
+    else
+        LogWarning("progress will not be saved: {}", prefs_.Problem());
     prefs_.Written.Add([&trace](std::string_view key) { trace.Emit("prefs", {{"key", key}}); });
     return true;
 }
@@ -207,6 +212,7 @@ RunSummary Application::Finish() {
     s.gameSeconds = time.FrameGameTime();
     s.warnings = warnings_;
     s.errors = errors_;
+    if (!prefs_.IsPersistent()) s.notSaved = prefs_.Problem();
     auto micro = [](double v) { return std::round(v * 1e6) / 1e6; };
     engine_.GetTrace().Emit("end", {{"frames", s.frames},
                                     {"realSeconds", micro(s.realSeconds)},
@@ -229,8 +235,9 @@ std::string RunSummary::Describe(const Trace& trace) const {
         events += fmt::format("{}{} {}", events.empty() ? "" : ", ", name, count);
     return fmt::format(
         "Blob Road run: {} frames, {:.3f} s real, {:.3f} s game; {} warnings, {} errors; "
-        "trace events: {}",
-        frames, realSeconds, gameSeconds, warnings, errors, events.empty() ? "none" : events);
+        "trace events: {}{}",
+        frames, realSeconds, gameSeconds, warnings, errors, events.empty() ? "none" : events,
+        notSaved.empty() ? "" : "; progress will not be saved: " + notSaved);
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ struct RunSummary {
     int64_t frames = 0;
     double realSeconds = 0, gameSeconds = 0;
     int warnings = 0, errors = 0;
+    std::string notSaved;  // "PATH: reason" when the preference store kept nothing on disk
     std::string Describe(const Trace& trace) const;
 };
 

@@ -157,14 +157,16 @@ TEST_F(PreferenceStoreTest, UnusableLocationIsReportedAndStoreWorksInMemory) {
         EXPECT_EQ(store.Problem(), "(no file): no preference file was opened");
         EXPECT_FALSE(store.Open(c.path));
         EXPECT_FALSE(store.IsPersistent());
-        ASSERT_EQ(log.Count(LogLevel::Error, c.path), 1);
+        ASSERT_EQ(log.Count(LogLevel::Warning, "progress will not be saved: " + c.path), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
         EXPECT_TRUE(log.Contains("unable to open"));  // sqlite's reason
         EXPECT_EQ(store.Problem(),
                   c.path + ": unable to open database file (" + c.systemReason + ")");
 
         store.SetInt("score", 5);
         EXPECT_EQ(store.GetInt("score"), 5);
-        EXPECT_EQ(log.Count(LogLevel::Error), 1);  // in-memory writes are not failures
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // in-memory writes are not failures
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
         EXPECT_FALSE(store.IsPersistent());
     }
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
@@ -361,7 +363,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileThatCannotBeMovedIsLeftAsItIs) {
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.Problem().rfind(path + ": the file is damaged (", 0), 0u) << store.Problem();
     EXPECT_NE(store.Problem().find("cannot be moved aside"), std::string::npos);
-    EXPECT_EQ(log.Count(LogLevel::Error, "keeping preferences in memory only"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "progress will not be saved: " + path + ": "), 1);
     store.SetInt("score", 5);
     EXPECT_EQ(store.GetInt("score"), 5);
     EXPECT_EQ(ReadBytes(path), garbage);
@@ -382,7 +384,7 @@ TEST_F(PreferenceStoreTest, ReadOnlyFileIsReadButNotWritten) {
     LogCapture log;
     PreferenceStore store;
     EXPECT_FALSE(store.Open(path_));
-    EXPECT_EQ(log.Count(LogLevel::Error, "read-only"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "read-only"), 1);
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.Problem(), path_ + ": the file is read-only");
     EXPECT_EQ(store.GetInt("coins"), 40);  // what was stored stays visible
@@ -445,8 +447,11 @@ TEST_F(PreferenceStoreTest, DirectoriesAreFoundAndCreated) {
 
     WriteBytes(dir_ / "file", "x");
     LogCapture log;
-    PreferenceStore::PathIn((dir_ / "file" / "sub").string());
-    EXPECT_EQ(log.Count(LogLevel::Error, "file/sub"), 1);
+    // A folder that cannot be made is said once, by the store that cannot open its file.
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(PreferenceStore::PathIn((dir_ / "file" / "sub").string())));
+    EXPECT_EQ(log.Count("file/sub"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Not a directory"), 1);
     EXPECT_THROW(PreferenceStore::PathIn(""), std::invalid_argument);
 }
 
