@@ -79,6 +79,18 @@ using engine::SceneObject;
 
 constexpr int kUILayer = 5;  // what the UI camera draws
 
+// What the steps share while they build the scene: where they build, what was asked, and what
+// the earlier steps made.
+struct SceneBuild {
+    engine::Application& app;
+    engine::Scene& scene;
+    const GameSceneOptions& options;
+    GameSceneParts parts;
+    SceneObject* managers = nullptr;  // the manager registry's object; each manager is a child
+    engine::CanvasScaler* canvasScaler = nullptr;
+    engine::UIEventSystem* uiEvents = nullptr;
+};
+
 template <class T>
 T* Add(SceneObject* parent, const char* name) {
     return parent->CreateChild(name)->AddComponent<T>();
@@ -101,25 +113,25 @@ State* AddState(SceneObject* modes, const char* name, GameMode mode) {
     return state;
 }
 
-}  // namespace
+// The application root; left disabled when the caller runs the modes itself.
+void AddRoot(SceneBuild& b) {
+    b.parts.root = b.scene.CreateObject("App")->AddComponent<BaseApplication>();
+    b.parts.root->SetPlatform(&b.app);
+    if (!b.options.startUp) b.parts.root->SetEnabled(false);
+}
 
-void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
-    engine::Scene& scene = app.GetEngine().GetScene();
-
-    // Static input subscribers never survive from an earlier run in this process.
-    InputManager::ClearStaticEvents();
-    LocalizationManager::ResetLanguageState();
-
-    SceneObject* appObject = scene.CreateObject("App");
-    auto* root = appObject->AddComponent<BaseApplication>();
-    root->SetPlatform(&app);
-
-    // Data registry.
-    SceneObject* modelObject = scene.CreateObject("Model");
+// The data registry: the user record, the play-state record and the assets with the texts.
+void AddModel(SceneBuild& b) {
+    const GameSceneOptions& options = b.options;
+    SceneObject* modelObject = b.scene.CreateObject("Model");
     auto* model = modelObject->AddComponent<Model>();
-    model->SetUser(Add<User>(modelObject, "User"));
-    model->SetGame(Add<Game>(modelObject, "Game"));
+    b.parts.model = model;
+    b.parts.user = Add<User>(modelObject, "User");
+    model->SetUser(b.parts.user);
+    b.parts.game = Add<Game>(modelObject, "Game");
+    model->SetGame(b.parts.game);
     auto* assets = Add<Assets>(modelObject, "Assets");
+    b.parts.assets = assets;
     model->SetAssets(assets);
     // The texts come with the scene, before any start callback reads them.
     const std::string localizationPath =
@@ -131,33 +143,37 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
         assets->SetLocalization(std::move(*localization));
     else
         engine::LogError("{}", localizationError);
+}
 
-    // The UI canvas on the UI camera's layer, scaled from the phones' reference layout (the layout
-    // manager picks the reference per screen shape), its event system fed by the pointer and the
-    // keyboard, and the screens under it.
-    SceneObject* canvasObject = scene.CreateObject("Canvas");
+// The UI canvas on the UI camera's layer, scaled from the phones' reference layout (the layout
+// manager picks the reference per screen shape), its event system fed by the pointer and the
+// keyboard, and the screens under it.
+void AddCanvas(SceneBuild& b) {
+    SceneObject* canvasObject = b.scene.CreateObject("Canvas");
     canvasObject->SetLayer(kUILayer);
     canvasObject->AddComponent<engine::RectTransform>();
     canvasObject->AddComponent<engine::Canvas>();
-    auto* canvasScaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    canvasScaler->SetReferenceResolution({750, 1334});
-    auto* uiEvents = canvasObject->AddComponent<engine::UIEventSystem>();
-    uiEvents->SetPointerInput(&app.Pointer());
-    uiEvents->SetKeyboard(&app.Keyboard());
-    const ScreensScene ui = BuildScreens(*canvasObject);
-    View* view = ui.view;
-    SceneObject* container = ui.viewContainer;
+    b.canvasScaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    b.canvasScaler->SetReferenceResolution({750, 1334});
+    b.uiEvents = canvasObject->AddComponent<engine::UIEventSystem>();
+    b.uiEvents->SetPointerInput(&b.app.Pointer());
+    b.uiEvents->SetKeyboard(&b.app.Keyboard());
+    b.parts.canvas = canvasObject;
+    b.parts.screens = BuildScreens(*canvasObject);
+}
 
-    // Manager registry: every manager on its own object.
-    SceneObject* managers = scene.CreateObject("Manager");
-    auto* registry = managers->AddComponent<Manager>();
-    Manager::Entries e;
+// The manager registry and the managers that need nothing but the earlier steps.
+void AddManagers(SceneBuild& b) {
+    b.managers = b.scene.CreateObject("Manager");
+    b.parts.registry = b.managers->AddComponent<Manager>();
+    SceneObject* managers = b.managers;
+    Manager::Entries& e = b.parts.managers;
     e.objectPool = Add<ObjectPool>(managers, "ObjectPool");
     e.objectPool->staticObjectPoolTemplates = PoolTemplates();
     e.user = Add<UserManager>(managers, "UserManager");
     e.camera = Add<CameraManager>(managers, "CameraManager");
     e.screen = Add<ScreenManager>(managers, "ScreenManager");
-    e.screen->SetViewContainer(container);
+    e.screen->SetViewContainer(b.parts.screens.viewContainer);
     e.updatableObject = Add<UpdatableObjectManager>(managers, "UpdatableObjectManager");
     e.input = Add<InputManager>(managers, "InputManager");
     e.event = Add<EventManager>(managers, "EventManager");
@@ -165,114 +181,179 @@ void BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     e.timeScale = Add<TimeScaleManager>(managers, "TimeScaleManager");
     e.quality = Add<QualityManager>(managers, "QualityManager");
     e.layout = Add<LayoutManager>(managers, "LayoutManager");
-    e.layout->SetCanvasScaler(canvasScaler);
-    e.layout->SetEventSystem(uiEvents);
+    e.layout->SetCanvasScaler(b.canvasScaler);
+    e.layout->SetEventSystem(b.uiEvents);
     e.haptic = Add<HapticManager>(managers, "HapticManager");
     e.backKey = Add<BackKeyManager>(managers, "BackKeyManager");
     e.localization = Add<LocalizationManager>(managers, "LocalizationManager");
     e.particle = Add<ParticleManager>(managers, "ParticleManager");
+}
 
-    SceneObject* modes = managers->CreateChild("GameModeManager");
-    AddState<TitlescreenGameModeState>(modes, "Title", GameMode::Title);
-    AddState<HomeGameModeState>(modes, "Home", GameMode::Home);
-    AddState<PlayGameModeState>(modes, "Play", GameMode::Play);
-    AddState<EndFailGameModeState>(modes, "EndFail", GameMode::EndFail);
-    AddState<EndSuccessGameModeState>(modes, "EndSuccess", GameMode::EndSuccess);
-    e.gameMode = modes->AddComponent<GameModeManager>();
+// The mode manager: its states are its children, one per mode.
+void AddModeStates(SceneBuild& b) {
+    SceneObject* modes = b.managers->CreateChild("GameModeManager");
+    GameModeStates& s = b.parts.states;
+    s.title = AddState<TitlescreenGameModeState>(modes, "Title", GameMode::Title);
+    s.home = AddState<HomeGameModeState>(modes, "Home", GameMode::Home);
+    s.play = AddState<PlayGameModeState>(modes, "Play", GameMode::Play);
+    s.endFail = AddState<EndFailGameModeState>(modes, "EndFail", GameMode::EndFail);
+    s.endSuccess = AddState<EndSuccessGameModeState>(modes, "EndSuccess", GameMode::EndSuccess);
+    b.parts.managers.gameMode = modes->AddComponent<GameModeManager>();
+    b.parts.modes = modes;
+}
 
-    // Levels "Level1".."LevelN" from the level files; each play builds its background under the
-    // level manager's container.
-    SceneObject* levels = managers->CreateChild("LevelFactory");
+// Levels "Level1".."LevelN" from the level files (or the caller's); each play builds its
+// background under the level manager's container.
+void AddLevels(SceneBuild& b) {
+    Manager::Entries& e = b.parts.managers;
+    SceneObject* levels = b.managers->CreateChild("LevelFactory");
     e.levelFactory = levels->AddComponent<LevelFactory>();
-    std::vector<std::string> levelErrors;
-    e.levelFactory->SetLevels(LevelLoader::BuildLevels(*levels, options.levelsDir, &levelErrors));
-    for (const auto& message : levelErrors)
-        engine::LogError("{}", message);
-    e.level = Add<LevelManager>(managers, "LevelManager");
-    e.level->SetBackground(scene.CreateObject("ContainerBackground"));
-    e.playerFactory = Add<PlayerFactory>(managers, "PlayerFactory");
-    e.player = Add<Player>(managers, "Player");
-    e.playerControl = Add<PlayerControlManager>(managers, "PlayerControlManager");
-    e.level->SetSolverSource([pc = e.playerControl] { return pc->Solver(); });
-    e.bulletCellFactory = Add<BulletCellFactory>(managers, "BulletCellFactory");
-    // Last under the canvas, so the console draws over the screens.
-    e.debugConsole =
-        BuildDebugConsole(*canvasObject, *managers->CreateChild("DebugConsoleManager"), ui.guiRoot);
-    // The sun: from the upper left behind the camera, for soft shading and shadows.
-    SceneObject* sun = scene.CreateObject("Sun");
-    sun->SetEulerAngles({50, -30, 0});
-    sun->AddComponent<engine::Light>()->intensity = 1.0f;
+    if (b.options.buildLevels) {
+        b.parts.levels = b.options.buildLevels(*levels);
+    } else {
+        std::vector<std::string> levelErrors;
+        b.parts.levels = LevelLoader::BuildLevels(*levels, b.options.levelsDir, &levelErrors);
+        for (const auto& message : levelErrors)
+            engine::LogError("{}", message);
+    }
+    e.levelFactory->SetLevels(b.parts.levels);
+    e.level = Add<LevelManager>(b.managers, "LevelManager");
+    b.parts.levelBackground = b.scene.CreateObject("ContainerBackground");
+    e.level->SetBackground(b.parts.levelBackground);
+}
 
-    // The player's soft body lives under its solver; the factory builds it for each play from a
-    // random template, 3.5 above the root. The follow point above the body is the camera target
-    // and carries the trigger sensor.
-    SceneObject* solverObject = scene.CreateObject("PlayerSolver");
-    auto* solver = solverObject->AddComponent<engine::SoftBodySolver>();
+// The player's managers and its soft body's place: the body lives under its solver; the factory
+// builds it for each play from a random template, 3.5 above the root. The follow point above the
+// body is the camera target and carries the trigger sensor.
+void AddPlayer(SceneBuild& b) {
+    Manager::Entries& e = b.parts.managers;
+    e.playerFactory = Add<PlayerFactory>(b.managers, "PlayerFactory");
+    e.player = Add<Player>(b.managers, "Player");
+    e.playerControl = Add<PlayerControlManager>(b.managers, "PlayerControlManager");
+    e.level->SetSolverSource([pc = e.playerControl] { return pc->Solver(); });
+
+    SceneObject* solverObject = b.scene.CreateObject("PlayerSolver");
+    b.parts.playerSolver = solverObject->AddComponent<engine::SoftBodySolver>();
     SceneObject* playerRoot = solverObject->CreateChild("PlayerRoot");
     playerRoot->SetPosition({0, 0.6f - 3.5f, 1.5f});
-    SceneObject* follow = scene.CreateObject("PlayerFollow");
+    SceneObject* follow = b.scene.CreateObject("PlayerFollow");
     e.playerFactory->SetContainer(playerRoot);
     e.playerFactory->SetRoot(playerRoot);
     e.playerFactory->SetFollow(follow);
     e.playerFactory->SetSource(BodyTemplates::All());
     e.player->SetCollisionLowMaterial({0.2f, 0, 0});
     e.player->SetCollisionHighMaterial({0.6f, 0, 0.1f});
-    e.playerControl->SetSolver(solver);
+    e.playerControl->SetSolver(b.parts.playerSolver);
+    b.parts.playerRoot = playerRoot;
+    b.parts.playerFollow = follow;
+}
 
-    // Cameras: the main camera draws the world and the fade cover and carries the rig's brain;
-    // the UI camera draws the canvas above it.
-    SceneObject* cameras = scene.CreateObject("Cameras");
+// The props' managers.
+void AddProps(SceneBuild& b) {
+    b.parts.managers.bulletCellFactory = Add<BulletCellFactory>(b.managers, "BulletCellFactory");
+}
+
+// The developer console: last under the canvas, so it draws over the screens.
+void AddDebugConsole(SceneBuild& b) {
+    b.parts.managers.debugConsole = BuildDebugConsole(
+        *b.parts.canvas, *b.managers->CreateChild("DebugConsoleManager"), b.parts.screens.guiRoot);
+}
+
+// The sun: from the upper left behind the camera, for soft shading and shadows.
+void AddSun(SceneBuild& b) {
+    SceneObject* sun = b.scene.CreateObject("Sun");
+    sun->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>()->intensity = 1.0f;
+}
+
+// Cameras: the main camera draws the world and the fade cover and carries the rig's brain; the UI
+// camera draws the canvas above it; the virtual camera follows the player.
+void AddCameras(SceneBuild& b) {
+    CameraManager::Wiring& rig = b.parts.cameraRig;
+    SceneObject* cameras = b.scene.CreateObject("Cameras");
     SceneObject* mainObject = cameras->CreateChild("MainCamera");
-    auto* mainCamera = mainObject->AddComponent<engine::Camera>();
-    mainCamera->SetClearFlags(engine::CameraClearFlags::SolidColor);
-    mainCamera->SetBackgroundColor(engine::Color::Black());
-    mainCamera->SetCullingMask(~(1u << kUILayer));
-    mainCamera->SetClipPlanes(0.1f, 500);
+    rig.mainCamera = mainObject->AddComponent<engine::Camera>();
+    rig.mainCamera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    rig.mainCamera->SetBackgroundColor(engine::Color::Black());
+    rig.mainCamera->SetCullingMask(~(1u << kUILayer));
+    rig.mainCamera->SetClipPlanes(0.1f, 500);
     mainObject->AddComponent<engine::CameraBrain>();
     auto* cover = mainObject->CreateChild("CoverFadeout")->AddComponent<engine::SpriteRenderer>();
     cover->fullView = true;
     cover->sortingOrder = 1000;  // over every other sprite of the main camera
     cover->color = engine::Color::Black();
+    rig.coverFadeout = cover;
     SceneObject* uiObject = cameras->CreateChild("UICamera");
     uiObject->SetLayer(kUILayer);
-    auto* uiCamera = uiObject->AddComponent<engine::Camera>();
-    uiCamera->SetDepth(2);  // above the main camera's 1 / -1
-    uiCamera->SetClearFlags(engine::CameraClearFlags::Depth);
-    uiCamera->SetCullingMask(1u << kUILayer);
+    rig.uiCamera = uiObject->AddComponent<engine::Camera>();
+    rig.uiCamera->SetDepth(2);  // above the main camera's 1 / -1
+    rig.uiCamera->SetClearFlags(engine::CameraClearFlags::Depth);
+    rig.uiCamera->SetCullingMask(1u << kUILayer);
 
     SceneObject* vcamObject = cameras->CreateChild("VirtualPlayerCamera");
-    auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
-    vcam->SetFollow(follow);
+    rig.virtualPlayerCamera = vcamObject->AddComponent<engine::VirtualCamera>();
+    rig.virtualPlayerCamera->SetFollow(b.parts.playerFollow);
     auto* transposer = vcamObject->AddComponent<engine::Transposer>();
     transposer->SetFollowOffset({4.66f, 3, -3.9f});  // the home framing
     transposer->SetDamping({0.5f, 0.5f, 0.5f});
     vcamObject->SetLocalEulerAngles({35, -50, 0});
+}
 
-    // The sky: a gradient over the whole view; its top and middle take the level's colour.
+// The sky: a gradient over the whole view; its top and middle take the level's colour.
+void AddSky(SceneBuild& b) {
     auto skyMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Sky, "Sky");
     skyMaterial->SetColor("_BottomColor", {0.96f, 0.97f, 1.0f});
-    auto* sky = scene.CreateObject("Sky")->AddComponent<engine::MeshRenderer>();
+    auto* sky = b.scene.CreateObject("Sky")->AddComponent<engine::MeshRenderer>();
     sky->SetMesh(engine::MeshFactory::Quad(2, 2));
     sky->SetSharedMaterial(skyMaterial);
     sky->SetCastShadows(false);
-    e.camera->Wire({mainCamera, uiCamera, vcam, cover, sky, {}});
+    b.parts.cameraRig.skyRenderer = sky;
+}
 
-    registry->Set(e);
+// The services outside the registry: the player tag and, with autoplay, the built-in player.
+void AddServices(SceneBuild& b) {
+    const Manager::Entries& e = b.parts.managers;
+    b.parts.playerTags = Add<PlayerTagManager>(b.managers, "PlayerTagManager");
+    if (b.options.autoplayPlays <= 0) return;
+    auto* autoPlayer = Add<AutoPlayer>(b.managers, "AutoPlayer");
+    autoPlayer->plays = b.options.autoplayPlays;
+    autoPlayer->hintAt = [lm = e.level](float z) {
+        Level* level = lm->Current();
+        return level ? level->HintAt(z) : 0.0f;
+    };
+    autoPlayer->bodyZ = [player = e.player] {
+        return player->Follow() ? player->Follow()->Position().z : 0.0f;
+    };
+    b.parts.autoPlayer = autoPlayer;
+}
 
-    Add<PlayerTagManager>(managers, "PlayerTagManager");
-    if (options.autoplayPlays > 0) {
-        auto* autoPlayer = Add<AutoPlayer>(managers, "AutoPlayer");
-        autoPlayer->plays = options.autoplayPlays;
-        autoPlayer->hintAt = [lm = e.level](float z) {
-            Level* level = lm->Current();
-            return level ? level->HintAt(z) : 0.0f;
-        };
-        autoPlayer->bodyZ = [player = e.player] {
-            return player->Follow() ? player->Follow()->Position().z : 0.0f;
-        };
+}  // namespace
+
+GameSceneParts BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
+    // Static input subscribers never survive from an earlier run in this process.
+    InputManager::ClearStaticEvents();
+    LocalizationManager::ResetLanguageState();
+
+    SceneBuild b{app, app.GetEngine().GetScene(), options, {}};
+    AddRoot(b);
+    AddModel(b);
+    AddCanvas(b);
+    AddManagers(b);
+    AddModeStates(b);
+    AddLevels(b);
+    AddPlayer(b);
+    AddProps(b);
+    AddDebugConsole(b);
+    AddSun(b);
+    if (options.cameras) {
+        AddCameras(b);
+        AddSky(b);
+        b.parts.managers.camera->Wire(b.parts.cameraRig);
     }
-
-    root->SetRegistries(model, view, registry);
+    b.parts.registry->Set(b.parts.managers);
+    AddServices(b);
+    b.parts.root->SetRegistries(b.parts.model, b.parts.screens.view, b.parts.registry);
+    return b.parts;
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ private:
 
 class BackKeyManagerTest : public FlowFixture {
 protected:
-    BackKeyManager& Keys() { return *s.m.backKey; }
+    BackKeyManager& Keys() { return *s.managers.backKey; }
     Handler taking{true}, passing{false};
 };
 
@@ -35,7 +35,7 @@ TEST_F(BackKeyManagerTest, TheHomeStateAloneTakesTheKeyAndStays) {
     EnterAndSettle(GameMode::Home);
     Inject(engine::PointerScriptEvent::Kind::Back);
     StepFrames(1);
-    EXPECT_EQ(Keys().windowStack, std::vector<IBackKey*>{s.homeState});
+    EXPECT_EQ(Keys().windowStack, std::vector<IBackKey*>{s.states.home});
     EXPECT_EQ(Current(), GameMode::Home);
 }
 
@@ -49,7 +49,7 @@ TEST_F(BackKeyManagerTest, ATopHandlerThatTookTheKeyIsRemovedOnlyAboveAnotherAnd
         {"taking alone stays", {&taking}, {&taking}},
         {"taking above another goes", {&passing, &taking}, {&passing}},
         {"passing above another stays", {&taking, &passing}, {&taking, &passing}},
-        {"home above another stays", {&taking, s.homeState}, {&taking, s.homeState}},
+        {"home above another stays", {&taking, s.states.home}, {&taking, s.states.home}},
     };
     for (const Case& c : cases) {
         Keys().windowStack.clear();

@@ -24,13 +24,13 @@ TEST_F(GameModeManagerTest, ChangeLeavesAndRecordsAtOnceAndEntersAfterTheDelay) 
     EnterAndSettle(GameMode::Home);
     Modes().Change(GameMode::Play, 0);
     Modes().Change(GameMode::EndSuccess, 0);
-    ASSERT_TRUE(s.success->IsView());
+    ASSERT_TRUE(s.screens.success->IsView());
     ASSERT_FALSE(s.game->IsHome());
 
     Modes().Change(GameMode::Home, 0.55f);
     // The exit and the bookkeeping happen at the request.
-    EXPECT_FALSE(s.success->IsView());
-    EXPECT_EQ(s.m.camera->Framing(), "end");
+    EXPECT_FALSE(s.screens.success->IsView());
+    EXPECT_EQ(s.managers.camera->Framing(), "end");
     EXPECT_EQ(Current(), GameMode::Home);
     EXPECT_EQ(s.game->PrevGameMode(), GameMode::EndSuccess);
     EXPECT_EQ(s.game->TargetGameMode(), GameMode::Home);
@@ -38,14 +38,14 @@ TEST_F(GameModeManagerTest, ChangeLeavesAndRecordsAtOnceAndEntersAfterTheDelay) 
 
     StepSeconds(0.5);  // set-up and entry still wait
     EXPECT_FALSE(s.game->IsHome());
-    EXPECT_FALSE(s.home->IsView());
-    EXPECT_TRUE(s.m.backKey->windowStack.empty());
+    EXPECT_FALSE(s.screens.home->IsView());
+    EXPECT_TRUE(s.managers.backKey->windowStack.empty());
 
     StepSeconds(0.1);
     EXPECT_TRUE(s.game->IsHome());
-    EXPECT_TRUE(s.home->IsView());
-    ASSERT_EQ(s.m.backKey->windowStack.size(), 1u);
-    EXPECT_EQ(s.m.backKey->windowStack[0], s.homeState);
+    EXPECT_TRUE(s.screens.home->IsView());
+    ASSERT_EQ(s.managers.backKey->windowStack.size(), 1u);
+    EXPECT_EQ(s.managers.backKey->windowStack[0], s.states.home);
 }
 
 TEST_F(GameModeManagerTest, RequestingTheCurrentModeOnlySetsTheTarget) {
@@ -61,8 +61,8 @@ TEST_F(GameModeManagerTest, RequestingTheCurrentModeOnlySetsTheTarget) {
     EXPECT_EQ(s.game->TargetGameMode(), GameMode::Play);
     EXPECT_EQ(s.game->PrevGameMode(), GameMode::Home);
     EXPECT_EQ(modeChanges, changes);
-    EXPECT_TRUE(s.score->IsView());        // not left
-    EXPECT_EQ(Notices("GameStarted"), 1);  // not entered again
+    EXPECT_TRUE(s.screens.score->IsView());  // not left
+    EXPECT_EQ(Notices("GameStarted"), 1);    // not entered again
 }
 
 TEST_F(GameModeManagerTest, TwoChangesWithinOneDelayEnterTheSecondStateTwice) {
@@ -108,12 +108,12 @@ TEST_F(GameModeManagerTest, LeavingEndFailBeforeItsScreensShowDropsTheShow) {
     EXPECT_EQ(log.Count("LevelFailed : 1"), 1);
     EXPECT_EQ(Notices("GameFinished"), 1);
     StepSeconds(0.3);
-    EXPECT_FALSE(s.fail->IsView());
+    EXPECT_FALSE(s.screens.fail->IsView());
 
     Modes().Change(GameMode::Home, 0.55f);
     StepSeconds(0.3);  // past the 0.4 s mark of the dropped show
-    EXPECT_FALSE(s.fail->IsView());
-    EXPECT_FALSE(s.damage->IsView());
+    EXPECT_FALSE(s.screens.fail->IsView());
+    EXPECT_FALSE(s.screens.damage->IsView());
 }
 
 TEST_F(GameModeManagerTest, EndFailShowsItsScreensAfterFourTenths) {
@@ -121,11 +121,11 @@ TEST_F(GameModeManagerTest, EndFailShowsItsScreensAfterFourTenths) {
     Modes().Change(GameMode::Play, 0);
     Modes().Change(GameMode::EndFail, 0);
     StepSeconds(0.35);
-    EXPECT_FALSE(s.fail->IsView());
+    EXPECT_FALSE(s.screens.fail->IsView());
     StepSeconds(0.1);
-    EXPECT_TRUE(s.fail->IsView());
-    EXPECT_TRUE(s.damage->IsView());
-    EXPECT_TRUE(s.levelProgress->IsView());
+    EXPECT_TRUE(s.screens.fail->IsView());
+    EXPECT_TRUE(s.screens.damage->IsView());
+    EXPECT_TRUE(s.screens.levelProgress->IsView());
 }
 
 TEST_F(GameModeManagerTest, AModeWithoutAStateIsLoggedAndNotFound) {

@@ -23,13 +23,13 @@ TEST_F(GameTest, ScorePointsAddUpAndReachTheScoreScreenUntilThePlayEnds) {
     s.game->UpdateScorePoint(4);
     EXPECT_EQ(s.game->TotalScore(), 6.5);
     EXPECT_EQ(s.game->ComboCount(), 2);
-    EXPECT_EQ(s.score->ReceivedCount(), 2);
+    EXPECT_EQ(s.screens.score->ReceivedCount(), 2);
 
-    s.m.event->OnGameModeEndReady();
+    s.managers.event->OnGameModeEndReady();
     s.game->UpdateScorePoint(10);
     EXPECT_EQ(s.game->TotalScore(), 6.5);
     EXPECT_EQ(s.game->ComboCount(), 2);
-    EXPECT_EQ(s.score->ReceivedCount(), 2);
+    EXPECT_EQ(s.screens.score->ReceivedCount(), 2);
 }
 
 TEST_F(GameTest, ResetTakesTheUsersTopLevelAndClearsTheCounters) {
@@ -60,7 +60,7 @@ TEST_F(GameTest, SaveResultKeepsTheBestScoreAndAdvancesOnlyOnAClear) {
 
     // The record was written through: a relaunch reads it back.
     s.user->SetTopLevel(7);
-    s.m.user->LoadDataFromLocalStorage();
+    s.managers.user->LoadDataFromLocalStorage();
     EXPECT_EQ(s.user->topLevel(), 2);
 }
 

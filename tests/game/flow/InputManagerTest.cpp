@@ -34,7 +34,7 @@ protected:
         FlowFixture::TearDown();
     }
 
-    InputManager& Input() { return *s.m.input; }
+    InputManager& Input() { return *s.managers.input; }
     /// Feeds `kinds` for the next frame, runs it and returns the last action produced.
     InputAction Frame(std::initializer_list<Kind> kinds = {}, float x = 0.5f, float y = 0.5f) {
         for (Kind k : kinds)
@@ -125,7 +125,7 @@ TEST_F(InputManagerTest, RegisterControllsAddsInItsOwnOrderOnce) {
 }
 
 TEST_F(InputManagerTest, LeavingPlayStopsInput) {
-    s.m.event->OnGameModeEndFail();
+    s.managers.event->OnGameModeEndFail();
     Frame({Kind::Down});
     Frame({Kind::Up});
     EXPECT_TRUE(received.empty());

@@ -3,7 +3,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIEventSystem.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -12,8 +11,9 @@ using Kind = engine::PointerScriptEvent::Kind;
 using engine::Color;
 using game::GameMode;
 
-// The flow scene plus a canvas (1 unit a pixel) with an event system and a full-screen pad: a
-// 200-unit background ring (reach 100) with an 80-unit handle.
+// The flow scene plus a canvas (1 unit a pixel, hit-tested by the game's event system, which
+// serves every canvas) and a full-screen pad: a 200-unit background ring (reach 100) with an
+// 80-unit handle.
 class JoystickPadControlTest : public testsupport::FlowFixture {
 protected:
     game::JoystickPadControl* pad = nullptr;
@@ -25,10 +25,6 @@ protected:
         engine::SceneObject* canvas = Scene().CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
         canvas->AddComponent<engine::RectTransform>();
-        Scene()
-            .CreateObject("EventSystem")
-            ->AddComponent<engine::UIEventSystem>()
-            ->SetPointerInput(&app->Pointer());
 
         engine::SceneObject* area = canvas->CreateChild("JoystickPad");
         area->AddComponent<engine::RectTransform>()->Stretch();

@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "tests/game/level/LevelTestScene.h"
+#include "game/flow/Game.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
-using testsupport::LevelTestScene;
-
 class LevelFactoryTest : public testsupport::GameFixture {
 protected:
-    LevelTestScene s;
+    game::GameSceneParts s;
     void Build(const std::vector<std::string>& names) {
-        Load([&](engine::Application& a) { s = LevelTestScene::Build(a, names); });
+        Load([&](engine::Application& a) {
+            s = game::BuildGameScene(a, testsupport::TestLevelsScene(names));
+        });
     }
     int ActiveCount() const {
         int n = 0;
@@ -33,10 +34,10 @@ TEST_F(LevelFactoryTest, LevelNumberChoosesLevelCyclicallyAndActivatesOnlyIt) {
     } cases[] = {{1, "Level1"}, {5, "Level5"}, {6, "Level1"}, {10, "Level5"}, {12, "Level2"}};
     for (const auto& c : cases) {
         s.game->SetCurrentLevel(c.number);
-        game::Level* level = s.factory->Generate();
+        game::Level* level = s.managers.levelFactory->Generate();
         ASSERT_NE(level, nullptr) << c.number;
         EXPECT_EQ(level->Owner().Name(), c.name) << c.number;
-        EXPECT_EQ(s.factory->Current(), level);
+        EXPECT_EQ(s.managers.levelFactory->Current(), level);
         EXPECT_TRUE(level->Owner().ActiveSelf());
         EXPECT_EQ(ActiveCount(), 1) << c.number;
     }
@@ -46,8 +47,8 @@ TEST_F(LevelFactoryTest, MissingLevelNameIsLoggedAndLeavesNoLevelActive) {
     Build({"Level1", "Level3"});
     s.game->SetCurrentLevel(2);
     engine::LogCapture log;
-    EXPECT_EQ(s.factory->Generate(), nullptr);
-    EXPECT_EQ(s.factory->Current(), nullptr);
+    EXPECT_EQ(s.managers.levelFactory->Generate(), nullptr);
+    EXPECT_EQ(s.managers.levelFactory->Current(), nullptr);
     EXPECT_EQ(ActiveCount(), 0);
     EXPECT_TRUE(log.Contains("no level object named Level2"));
 }
@@ -55,8 +56,8 @@ TEST_F(LevelFactoryTest, MissingLevelNameIsLoggedAndLeavesNoLevelActive) {
 TEST_F(LevelFactoryTest, RemoveDeactivatesCurrent) {
     Build({"Level1", "Level2"});
     s.game->SetCurrentLevel(2);
-    game::Level* level = s.factory->Generate();
-    s.factory->Remove();
+    game::Level* level = s.managers.levelFactory->Generate();
+    s.managers.levelFactory->Remove();
     EXPECT_FALSE(level->Owner().ActiveSelf());
     EXPECT_EQ(ActiveCount(), 0);
 }

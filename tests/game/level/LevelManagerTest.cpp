@@ -5,15 +5,16 @@
 #include "engine/physics/softbody/ForceZone.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
 #include "engine/physics/softbody/SoftBodySolver.h"
+#include "game/flow/Game.h"
+#include "game/level/LevelFactory.h"
 #include "game/props/Coin.h"
 #include "game/props/PickupItem.h"
-#include "tests/game/level/LevelTestScene.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
 using engine::SceneObject;
-using testsupport::LevelTestScene;
 
 // A background with the road path and three force zones under "ExternalForce": one active, one
 // inactive, one below an inactive holder; a fourth zone outside the holder stays unbound.
@@ -39,22 +40,23 @@ public:
 
 class LevelManagerTest : public testsupport::GameFixture {
 protected:
-    LevelTestScene s;
+    game::GameSceneParts s;
     engine::SoftBodySolver* solver = nullptr;
 
     void SetUp() override {
         GameFixture::SetUp();
         Load([&](engine::Application& a) {
-            s = LevelTestScene::Build(a, {"Level1", "Level2"}, {"Background", BuildBackground});
+            s = game::BuildGameScene(a, testsupport::TestLevelsScene(
+                                            {"Level1", "Level2"}, {"Background", BuildBackground}));
             solver = Scene().CreateObject("Solver")->AddComponent<engine::SoftBodySolver>();
-            s.manager->SetSolverSource([this] { return solver; });
+            s.managers.level->SetSolverSource([this] { return solver; });
         });
     }
     game::Level* StartLevel(int number) {
         s.game->SetCurrentLevel(number);
-        s.manager->SetCurrent(s.factory->Generate());
-        s.manager->StartProcess();
-        return s.manager->Current();
+        s.managers.level->SetCurrent(s.managers.levelFactory->Generate());
+        s.managers.level->StartProcess();
+        return s.managers.level->Current();
     }
 };
 
@@ -62,7 +64,7 @@ TEST_F(LevelManagerTest, StartProcessPlacesBackgroundAndAddsRoadColliderAtEndOfF
     game::Level* level = StartLevel(1);
     SceneObject* background = level->Background();
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->Parent(), s.container);
+    EXPECT_EQ(background->Parent(), s.levelBackground);
     EXPECT_NEAR(background->Position().y, 2.0f, 1e-5f);
     EXPECT_NEAR(background->EulerAngles().y, 90.0f, 1e-3f);
     SceneObject* road = level->RoadTransform();
@@ -92,16 +94,16 @@ TEST_F(LevelManagerTest, EveryZoneUnderExternalForceIsBoundToThePlayerSolverAndA
 TEST_F(LevelManagerTest, CollisionBoxesAreSwitchedOnOnceAfterTheFirstStart) {
     SceneObject* box = Scene().CreateObject("Box");
     box->SetActive(false);
-    s.manager->SetColliderBoxs({box});
+    s.managers.level->SetColliderBoxs({box});
     StartLevel(1);
     EXPECT_FALSE(box->ActiveSelf());
     StepFrames(1);
     EXPECT_TRUE(box->ActiveSelf());
-    EXPECT_TRUE(s.manager->IsInit());
+    EXPECT_TRUE(s.managers.level->IsInit());
 
     // Switched off by hand, a later start must not switch it on again.
     box->SetActive(false);
-    s.manager->StopProcess();
+    s.managers.level->StopProcess();
     StartLevel(2);
     StepFrames(1);
     EXPECT_FALSE(box->ActiveSelf());
@@ -119,7 +121,7 @@ TEST_F(LevelManagerTest, StopProcessDestroysBackgroundAndResetsAndDestroysItems)
     engine::Ref<SceneObject> background = level->Background();
     engine::Ref<SceneObject> itemObject = &item->Owner();
 
-    s.manager->StopProcess();
+    s.managers.level->StopProcess();
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(level->Items().empty());
     EXPECT_TRUE(level->Coins().empty());

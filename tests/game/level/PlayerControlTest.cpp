@@ -35,7 +35,7 @@ protected:
         Inject(PointerScriptEvent::Kind::Up);
         StepFrames(1);
     }
-    int Pushes() const { return s.m.updatableObject->TotalCount(); }
+    int Pushes() const { return s.managers.updatableObject->TotalCount(); }
 };
 
 TEST_F(PlayerControlTest, DragOffsetIsClampedVerticallyAndSetsThePressure) {

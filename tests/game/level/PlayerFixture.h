@@ -1,9 +1,10 @@
-// PlayerFixture: the flow test scene plus what the player needs: a soft-body solver holding the
-// player's root, a follow object, one body template, two distinguishable collision materials,
-// the particle manager. EnterPlay() does the Home entry's player steps and enters Play, so player
-// control and input run as in a play. Contacts are faked: Touch() raises the solver's collision
-// event with a contact on a named object's soft-body collider, Enter()/Exit() call the follow
-// relay's trigger callbacks; the real simulation runs but nothing here depends on its tuning.
+// PlayerFixture: the flow test scene with the game's player parts (its soft-body solver holding
+// the player's root, the follow object, the particle manager), one body template and two
+// distinguishable collision materials. EnterPlay() does the Home entry's player steps and enters
+// Play, so player control and input run as in a play. Contacts are faked: Touch() raises the
+// solver's collision event with a contact on a named object's soft-body collider, Enter()/Exit()
+// call the follow relay's trigger callbacks; the real simulation runs but nothing here depends on
+// its tuning.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "engine/physics/softbody/SoftBodySolver.h"
 #include "game/level/BodyTemplates.h"
 #include "game/props/TriggerListener.h"
-#include "game/ui/ParticleManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace testsupport {
@@ -36,29 +36,21 @@ protected:
 
     void SetUp() override {
         FlowFixture::SetUp();
-        engine::SceneObject* solverObject = Scene().CreateObject("Solver");
-        solver = solverObject->AddComponent<engine::SoftBodySolver>();
-        root = solverObject->CreateChild("PlayerRoot");
-        follow = Scene().CreateObject("Follow");
-        s.m.particle =
-            Scene().CreateObject("ParticleManager")->AddComponent<game::ParticleManager>();
-        s.root->Manager().Set(s.m);
-
-        player = s.m.player;
-        control = s.m.playerControl;
+        solver = s.playerSolver;
+        root = s.playerRoot;
+        follow = s.playerFollow;
+        player = s.managers.player;
+        control = s.managers.playerControl;
         player->SetCollisionLowMaterial({kLowFriction, 0, 0});
         player->SetCollisionHighMaterial({kHighFriction, 0, 0});
-        control->SetSolver(solver);
-        s.m.playerFactory->SetContainer(root);
-        s.m.playerFactory->SetRoot(root);
-        s.m.playerFactory->SetFollow(follow);
-        s.m.playerFactory->SetSource({game::BodyTemplates::Make("BodyTest", {1, 0, 0, 1}, 0.5f)});
+        s.managers.playerFactory->SetSource(
+            {game::BodyTemplates::Make("BodyTest", {1, 0, 0, 1}, 0.5f)});
     }
 
     /// The Home entry's player steps, then Play (input and player control started).
     void EnterPlay() {
         control->Initialize();
-        s.m.playerFactory->Generate();
+        s.managers.playerFactory->Generate();
         player->Initialize();
         player->Show();
         s.game->Initialize();

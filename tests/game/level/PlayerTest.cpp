@@ -102,13 +102,13 @@ TEST_F(PlayerTest, RideSwitchesGravityOffAndFiresTheRideTrigger) {
 }
 
 TEST_F(PlayerTest, FactoryBuildsHeroUnderTheRootAndRemovesIt) {
-    s.m.playerFactory->Remove();
+    s.managers.playerFactory->Remove();
     StepFrames(1);
-    EXPECT_FALSE(s.m.playerFactory->HasBody());
+    EXPECT_FALSE(s.managers.playerFactory->HasBody());
     EXPECT_EQ(player->SoftBody(), nullptr) << "the last play's body is gone";
 
-    s.m.playerFactory->Generate();  // as at the next Home entry
-    engine::SceneObject* hero = s.m.playerFactory->Body();
+    s.managers.playerFactory->Generate();  // as at the next Home entry
+    engine::SceneObject* hero = s.managers.playerFactory->Body();
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->Name(), "Hero");
     EXPECT_EQ(hero->Parent(), root);
@@ -133,13 +133,13 @@ TEST_F(PlayerTest, FactoryBuildsHeroUnderTheRootAndRemovesIt) {
 }
 
 TEST_F(PlayerTest, FactoryWithoutTemplatesLogsAndBuildsNothing) {
-    s.m.playerFactory->Remove();
+    s.managers.playerFactory->Remove();
     StepFrames(1);
-    s.m.playerFactory->SetSource({});
+    s.managers.playerFactory->SetSource({});
     engine::LogCapture log;
-    s.m.playerFactory->Generate();
+    s.managers.playerFactory->Generate();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no body templates"), 1);
-    EXPECT_FALSE(s.m.playerFactory->HasBody());
+    EXPECT_FALSE(s.managers.playerFactory->HasBody());
 }
 
 TEST_F(PlayerTest, FollowPointTracksTheTopOfTheBodyUntilTheGoal) {

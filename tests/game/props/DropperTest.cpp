@@ -16,10 +16,10 @@ TEST_F(DropperTest, TriggerContactSetsIsDroppingToItsValue) {
     auto* bodyCollider = body->AddComponent<engine::SphereCollider>();
 
     dropper->OnTriggerEnter(*bodyCollider);
-    EXPECT_TRUE(s.m.playerControl->IsDropping());
+    EXPECT_TRUE(s.managers.playerControl->IsDropping());
     dropper->dropEnabled = false;  // a zone that hands the body back
     dropper->OnTriggerEnter(*bodyCollider);
-    EXPECT_FALSE(s.m.playerControl->IsDropping());
+    EXPECT_FALSE(s.managers.playerControl->IsDropping());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// PropsFixture: the flow test scene plus an object pool with one pooled effect ("EffectSparkle",
+// PropsFixture: the flow test scene whose object pool holds one pooled effect ("EffectSparkle",
 // returned by DestroyAuto after 0.5 s).
 #pragma once
 
@@ -13,21 +13,15 @@ class PropsFixture : public FlowFixture {
 protected:
     game::ObjectPool* pool = nullptr;
 
-    void SetUp() override {
-        FlowFixture::SetUp();
-        {
-            engine::CreationBatch batch(Scene());  // the entries are set before the pool fills
-            pool = Scene().CreateObject("ObjectPool")->AddComponent<game::ObjectPool>();
-            pool->staticObjectPoolTemplates = {
-                {"sparkle",
-                 engine::Prefab{"EffectSparkle",
-                                [](engine::SceneObject& o) {
-                                    o.AddComponent<game::DestroyAuto>()->time = 0.5f;
-                                }},
-                 2}};
-        }
-        s.m.objectPool = pool;
-        s.root->Manager().Set(s.m);
+    // Before the pool's creation step fills it.
+    void AddToScene(engine::Application& /*app*/) override {
+        pool = s.managers.objectPool;
+        pool->staticObjectPoolTemplates = {
+            {"sparkle",
+             engine::Prefab{
+                 "EffectSparkle",
+                 [](engine::SceneObject& o) { o.AddComponent<game::DestroyAuto>()->time = 0.5f; }},
+             2}};
     }
 };
 

@@ -17,9 +17,11 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameMode.h"
+#include "game/level/LevelLoader.h"
 #include "game/scene/GameScene.h"
 #include "tests/game/data/UserRecordMembers.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
@@ -33,12 +35,22 @@ protected:
 
     /// The game's scene; with `autoplayPlays` above 0 the built-in player plays.
     void LoadGame(int autoplayPlays = 0) {
+        game::GameSceneOptions options = testsupport::ShippedScene();
+        options.autoplayPlays = autoplayPlays;
+        LoadScene(options);
+    }
+    void LoadScene(const game::GameSceneOptions& options) {
         Engine().GetTrace().SetSink(
             [this](std::string_view line) { trace.push_back(json::parse(line)); });
-        Load([autoplayPlays](engine::Application& a) {
-            game::BuildGameScene(
-                a, {autoplayPlays, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
-        });
+        Load([options](engine::Application& a) { game::BuildGameScene(a, options); });
+    }
+
+    /// The names of `object`'s children.
+    static std::vector<std::string> ChildNames(const engine::SceneObject& object) {
+        std::vector<std::string> names;
+        for (int i = 0; i < object.ChildCount(); ++i)
+            names.push_back(object.Child(i)->Name());
+        return names;
     }
 
     void Tap() {
@@ -205,6 +217,48 @@ TEST_F(GameSceneTest, TheHomePromptFollowsTheDeviceLanguage) {
         StepSeconds(2.5);
         engine::SceneObject* prompt = Scene().FindDeep("HomeScreen")->FindDeep("Prompt");
         EXPECT_EQ(prompt->FindDeep("Text")->GetComponent<engine::Text>()->GetText(), c.prompt);
+    }
+}
+
+// The builder's switches, as the tests use them: each leaves out only what it names.
+TEST_F(GameSceneTest, EachSwitchLeavesOutOnlyWhatItNames) {
+    struct Case {
+        const char* name;
+        game::GameSceneOptions options;
+        bool startsUp, cameras;
+        std::vector<std::string> levels;
+    };
+    game::GameSceneOptions noStartUp = testsupport::ShippedScene();
+    noStartUp.startUp = false;
+    game::GameSceneOptions noCameras = testsupport::ShippedScene();
+    noCameras.cameras = false;
+    std::vector<std::string> shipped;  // "Level1".."LevelN", one per level file
+    for (size_t i = 1; i <= game::LevelLoader::LevelFiles(noStartUp.levelsDir).size(); ++i)
+        shipped.push_back("Level" + std::to_string(i));
+    ASSERT_FALSE(shipped.empty());
+    const Case cases[] = {
+        {"as shipped", testsupport::ShippedScene(), true, true, shipped},
+        {"no start-up", noStartUp, false, true, shipped},
+        {"no cameras", noCameras, true, false, shipped},
+        {"own levels",
+         testsupport::TestLevelsScene({"Level2", "Level7"}),
+         false,
+         true,
+         {"Level2", "Level7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewRun();
+        trace.clear();
+        LoadScene(c.options);
+        StepSeconds(0.5);
+        EXPECT_EQ(Count("mode", "to", "Title"), c.startsUp ? 1 : 0);
+        EXPECT_EQ(Scene().FindDeep("Cameras") != nullptr, c.cameras);
+        EXPECT_EQ(Scene().FindDeep("Sky") != nullptr, c.cameras);
+        EXPECT_EQ(ChildNames(*Scene().FindDeep("LevelFactory")), c.levels);
+        for (const char* part : {"App", "Model", "Canvas", "HomeScreen", "DebugConsole",
+                                 "GameModeManager", "PlayerSolver", "PlayerFollow", "Sun"})
+            EXPECT_NE(Scene().FindDeep(part), nullptr) << part;
     }
 }
 

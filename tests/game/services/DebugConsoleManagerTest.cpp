@@ -15,13 +15,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/app/BaseApplication.h"
-#include "game/app/Model.h"
-#include "game/data/User.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameEvent.h"
-#include "game/scene/DebugConsoleScene.h"
+#include "game/scene/GameScene.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
@@ -44,8 +42,9 @@ private:
     engine::KeyboardInput& keyboard_;
 };
 
-// The root (disabled: its own start-up stays out), the data registry with the play-state record,
-// the game's UI root and the console built by the scene builder under a canvas.
+// The game's scene without the root's start-up, read through its console: the play-state record,
+// the game's UI root and the console's UI under the canvas. The key presser comes first, so it
+// presses before the console reads the keyboard.
 class DebugConsoleManagerTest : public testsupport::GameFixture {
 protected:
     Game* game = nullptr;
@@ -64,24 +63,13 @@ protected:
     void Launch() {
         repaints.clear();
         Load([this](engine::Application& a) {
-            engine::Scene& scene = a.GetEngine().GetScene();
-            keys = scene.CreateObject("Keys")->AddComponent<KeyPresser>(a.Keyboard());
-            engine::SceneObject* appObject = scene.CreateObject("App");
-            auto* root = appObject->AddComponent<game::BaseApplication>();
-            root->SetPlatform(&a);
-            root->SetEnabled(false);
-            engine::SceneObject* modelObject = scene.CreateObject("Model");
-            auto* model = modelObject->AddComponent<game::Model>();
-            model->SetUser(modelObject->CreateChild("User")->AddComponent<game::User>());
-            game = modelObject->CreateChild("Game")->AddComponent<Game>();
-            model->SetGame(game);
-            root->SetRegistries(model, nullptr, nullptr);
-
-            canvas = scene.CreateObject("Canvas");
-            canvas->AddComponent<engine::Canvas>();
-            canvas->AddComponent<engine::RectTransform>();
-            gui = canvas->CreateChild("GUI");
-            console = game::BuildDebugConsole(*canvas, *scene.CreateObject("Managers"), gui);
+            keys = Scene().CreateObject("Keys")->AddComponent<KeyPresser>(a.Keyboard());
+            const game::GameSceneParts s =
+                game::BuildGameScene(a, testsupport::TestLevelsScene({"Level1"}));
+            game = s.game;
+            console = s.managers.debugConsole;
+            gui = s.screens.guiRoot;
+            canvas = s.canvas;
         });
         Engine().GetMessenger().AddListener<const DebugUpdateData&>(
             game::GameEvent::DEBUG_EDITOR_REPAINT,

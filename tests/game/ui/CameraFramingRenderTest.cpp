@@ -13,6 +13,7 @@
 #include "game/scene/GameScene.h"
 #include "game/ui/CameraManager.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
@@ -66,9 +67,7 @@ protected:
 
 TEST_F(CameraFramingRenderTest, EachFramingShowsTheLevelAndDiffersFromTheOthers) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    Load([](engine::Application& a) {
-        game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
-    });
+    Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::ShippedScene()); });
     StepFrames(1);
     const double black = Brightness(app->GetRenderer()->ReadPixels());
     EXPECT_LT(black, 1.0) << "the game starts behind an opaque black cover";

@@ -1,6 +1,6 @@
 // The camera's timeline through the game flow: framings, fades and the sky, on the flow's test
-// scene with a wired camera rig (main camera with the brain, UI camera, the virtual player camera
-// and its transposer, the fade cover and the sky).
+// scene with a camera rig of the test's own in place of the game's (main camera with the brain,
+// UI camera, the virtual player camera and its transposer, the fade cover and the sky).
 #include <cmath>
 #include <vector>
 
@@ -27,9 +27,8 @@ float AngleDegrees(const engine::Quaternion& a, const engine::Quaternion& b) {
 const Vector3 kHomeRotation{35, -50, 0}, kHomeOffset{4.66f, 3, -3.9f};
 const Vector3 kPlayRotation{26, -27.5f, 0}, kPlayOffset{2.86f, 4, -5.18f};
 
-class CameraManagerTest : public testsupport::GameFixture {
+class CameraManagerTest : public testsupport::FlowFixture {
 protected:
-    testsupport::FlowTestScene s;
     engine::Camera* mainCamera = nullptr;
     engine::VirtualCamera* vcam = nullptr;
     engine::Transposer* transposer = nullptr;
@@ -38,37 +37,32 @@ protected:
     engine::SceneObject* playerTarget = nullptr;
     std::vector<engine::Color> skyColors;  // empty: the default palette
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        Load([this](engine::Application& a) {
-            s = testsupport::FlowTestScene::Build(a);
-            engine::Scene& scene = a.GetEngine().GetScene();
-            engine::SceneObject* cameras = scene.CreateObject("Cameras");
-            engine::SceneObject* main = cameras->CreateChild("MainCamera");
-            mainCamera = main->AddComponent<engine::Camera>();
-            main->AddComponent<engine::CameraBrain>();
-            cover = main->CreateChild("CoverFadeout")->AddComponent<engine::SpriteRenderer>();
-            cover->fullView = true;
-            cover->color = {1, 1, 1, 0};  // the manager makes it black at start
-            auto* ui = cameras->CreateChild("UICamera")->AddComponent<engine::Camera>();
-            ui->SetDepth(2);
+    CameraManagerTest() { options.cameras = false; }
 
-            playerTarget = scene.CreateObject("PlayerCameraTarget");
-            engine::SceneObject* vcamObject = cameras->CreateChild("VirtualPlayerCamera");
-            vcam = vcamObject->AddComponent<engine::VirtualCamera>();
-            vcam->SetFollow(playerTarget);
-            transposer = vcamObject->AddComponent<engine::Transposer>();
+    void AddToScene(engine::Application& /*app*/) override {
+        engine::SceneObject* cameras = Scene().CreateObject("Cameras");
+        engine::SceneObject* main = cameras->CreateChild("MainCamera");
+        mainCamera = main->AddComponent<engine::Camera>();
+        main->AddComponent<engine::CameraBrain>();
+        cover = main->CreateChild("CoverFadeout")->AddComponent<engine::SpriteRenderer>();
+        cover->fullView = true;
+        cover->color = {1, 1, 1, 0};  // the manager makes it black at start
+        auto* ui = cameras->CreateChild("UICamera")->AddComponent<engine::Camera>();
+        ui->SetDepth(2);
 
-            sky = scene.CreateObject("Sky")->AddComponent<engine::MeshRenderer>();
-            sky->SetSharedMaterial(std::make_shared<engine::Material>(engine::ShaderKind::Sky));
+        playerTarget = Scene().CreateObject("PlayerCameraTarget");
+        engine::SceneObject* vcamObject = cameras->CreateChild("VirtualPlayerCamera");
+        vcam = vcamObject->AddComponent<engine::VirtualCamera>();
+        vcam->SetFollow(playerTarget);
+        transposer = vcamObject->AddComponent<engine::Transposer>();
 
-            s.m.camera->Wire({mainCamera, ui, vcam, cover, sky, skyColors});
-        });
-        StepFrames(1);
+        sky = Scene().CreateObject("Sky")->AddComponent<engine::MeshRenderer>();
+        sky->SetSharedMaterial(std::make_shared<engine::Material>(engine::ShaderKind::Sky));
+
+        s.managers.camera->Wire({mainCamera, ui, vcam, cover, sky, skyColors});
     }
 
-    game::CameraManager& Camera() { return *s.m.camera; }
-    game::GameModeManager& Modes() { return *s.m.gameMode; }
+    game::CameraManager& Camera() { return *s.managers.camera; }
     Vector3 CameraPosition() { return mainCamera->Owner().Position(); }
     float RotationError(const Vector3& euler) {
         return AngleDegrees(vcam->Owner().LocalRotation(), engine::QuaternionFromEuler(euler));

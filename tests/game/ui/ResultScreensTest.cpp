@@ -38,7 +38,7 @@ protected:
         Modes().Change(end, 0);
     }
     bool Holds(game::IBackKey* screen) {
-        const auto& stack = s.m.backKey->windowStack;
+        const auto& stack = s.managers.backKey->windowStack;
         return std::find(stack.begin(), stack.end(), screen) != stack.end();
     }
     void Back() {
@@ -124,8 +124,8 @@ TEST_F(ResultScreensTest, TheFailScreenHoldsTheBackKeyWhileShown) {
     FinishPlay(0, GameMode::EndFail);
     StepSeconds(0.45);
     ASSERT_TRUE(ui.fail->IsView());
-    ASSERT_FALSE(s.m.backKey->windowStack.empty());
-    EXPECT_EQ(s.m.backKey->windowStack.back(), static_cast<game::IBackKey*>(ui.fail));
+    ASSERT_FALSE(s.managers.backKey->windowStack.empty());
+    EXPECT_EQ(s.managers.backKey->windowStack.back(), static_cast<game::IBackKey*>(ui.fail));
     Back();
     EXPECT_FALSE(ui.fail->IsView());
     EXPECT_FALSE(Holds(ui.fail));
