@@ -1,7 +1,8 @@
 // ScreensFixture: the flow test scene with the real screens: a UI canvas (with an event system fed
 // by the pointer) holding every screen as BuildScreens lays it out, the shipped texts and a
 // localization manager, an object pool with the score labels and a main camera. The screens of
-// the flow scene are replaced by these (the later View wins).
+// the flow scene are replaced by these (the later View wins, and the flow scene's view object
+// with its screens is destroyed).
 #pragma once
 
 #include <string>
@@ -89,6 +90,9 @@ private:
         canvas->AddComponent<engine::UIEventSystem>()->SetPointerInput(&a.Pointer());
         ui = game::BuildScreens(*canvas);
         s.m.screen->SetViewContainer(ui.viewContainer);
+        // A later View only replaces the earlier component; the flow scene's screens go with
+        // their object.
+        scene.Destroy(s.home->Owner().Parent()->Parent());
 
         managers->GetComponent<game::Manager>()->Set(s.m);
         s.root->SetRegistries(model, ui.view, managers->GetComponent<game::Manager>());
