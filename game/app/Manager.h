@@ -85,6 +85,7 @@ public:
     GameModeManager& GameMode() const;
     ::game::LevelFactory& LevelFactory() const;
     LevelManager& Level() const;
+    bool HasLevel() const { return static_cast<bool>(_level); }
     ::game::PlayerFactory& PlayerFactory() const;
     ::game::Player& Player() const;
     PlayerControlManager& PlayerControl() const;
