@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr const char* SHADE = "<color=#6E6E6EFF>{0}</color>";
 constexpr const char* KEY_VIEW_BOTTOM_INFO = "isViewBottomInfo";
+constexpr const char* KEY_FIX_STAGE = "fixStage";
+constexpr const char* KEY_JUMP_STAGE = "jumpStage";
 
 // A whole number with optional surrounding spaces and sign, as typed into a level field.
 bool ParseLevel(std::string_view text, int& out) {
@@ -294,7 +297,19 @@ void DebugConsoleManager::RestoreFlags() {
         if (f.field)
             if (engine::InputField* field = f.field->Get()) field->interactable = on;
     }
+    // The level numbers come back with their switches (after both, so each number applies to
+    // the level to play exactly while its switch is on), and show in their fields.
+    RestoreLevel(KEY_JUMP_STAGE, &Game::SetJumpStage, _inputFieldJumpLevel);
+    RestoreLevel(KEY_FIX_STAGE, &Game::SetFixStage, _inputFieldFixLevel);
     PrintInfo();
+}
+
+// A number never stored reads as the record's default, level 1.
+void DebugConsoleManager::RestoreLevel(const char* key, void (Game::*set)(int),
+                                       engine::Ref<engine::InputField>& field) {
+    const int level = App().Platform().Prefs().GetInt(key, 1);
+    (App().Model().Game().*set)(level);
+    if (engine::InputField* f = field.Get()) f->SetText(std::to_string(level), false);
 }
 
 // --- trigger and panel ----------------------------------------------------------------------

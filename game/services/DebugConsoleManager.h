@@ -2,7 +2,7 @@
 // flags (fix or jump to a level, random level skin, load from remote, simple ads test, show the
 // interstitial timer) and can hide the game's UI; a one-line status text at the bottom of the
 // screen shows the active flags. The flags persist in the preference store and are restored at
-// start and on every open and close of the console.
+// start and on every open and close of the console, the fix and jump level numbers with them.
 //
 // The toggles, input fields and drop-down are engine UI components on (hidden) objects under the
 // console; where a window is drawn, the developer panel (engine::DevPanel) shows a check box or
@@ -28,6 +28,8 @@ class Toggle;
 }  // namespace engine
 
 namespace game {
+
+class Game;
 
 /// Payload of "debugEditorRepaint": which value changed (all false when only a switch did).
 struct DebugUpdateData {
@@ -96,6 +98,9 @@ private:
     void Refresh(DebugUpdateData data);
     void RestoreBottomInfo();
     void RestoreFlags();
+    /// Game's level number under `key` through `set`, shown in `field` without notifying.
+    void RestoreLevel(const char* key, void (Game::*set)(int),
+                      engine::Ref<engine::InputField>& field);
     bool TriggerGesture();
     void DrawPanel(engine::DevPanel& panel);
 

@@ -1,6 +1,7 @@
 #include "game/services/DebugConsoleManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Messenger.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,11 +18,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
 #include "game/app/Model.h"
 #include "game/data/User.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameEvent.h"
+#include "game/level/Level.h"
+#include "game/level/LevelManager.h"
 #include "game/scene/DebugConsoleScene.h"
+#include "game/scene/GameScene.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -335,6 +341,64 @@ TEST_F(DebugConsoleManagerTest, ATapOutsideTheCornerStartsTheCountAgain) {
     StepFrames(1);
     TapCorner();
     EXPECT_FALSE(game->IsOpenConsole());
+}
+
+// --- the switches in the game ---
+
+// The whole game, headless, with its trace's publisher notices.
+class DebugConsoleInGameTest : public testsupport::GameFixture {
+protected:
+    std::vector<nlohmann::json> started;  // the GameStarted notices
+
+    void LoadGame() {
+        started.clear();
+        Engine().GetTrace().SetSink([this](std::string_view line) {
+            nlohmann::json j = nlohmann::json::parse(line);
+            if (j["ev"] == "sdk" && j["name"] == "GameStarted") started.push_back(std::move(j));
+        });
+        Load([](engine::Application& a) {
+            game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
+        });
+        StepSeconds(2.5);  // Title, then Home faded in
+    }
+    game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
+    engine::SceneObject& Console(const char* name) {
+        engine::SceneObject* o =
+            Scene().FindDeep("DebugConsole")->Find(std::string("Container/Console/") + name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    void TapToPlay() {
+        app->Inject({0, PointerScriptEvent::Kind::Down, 0.5f, 0.5f});
+        StepFrames(1);
+        app->Inject({0, PointerScriptEvent::Kind::Up, 0.5f, 0.5f});
+        StepFrames(1);
+    }
+};
+
+TEST_F(DebugConsoleInGameTest, AFixedOrJumpedLevelIsPlayedAfterARelaunch) {
+    struct Case {
+        const char* toggle;
+        const char* field;
+    } const cases[] = {{"ToggleFixLevel", "InputFieldFixLevel"},
+                       {"ToggleJumpLevel", "InputFieldJumpLevel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        NewRun();
+        Prefs().DeleteAll();
+        LoadGame();
+        Console(c.toggle).GetComponent<engine::Toggle>()->SetIsOn(true);
+        Console(c.field).GetComponent<engine::InputField>()->SetText("3");
+
+        NewRun();  // a relaunch on the same data folder
+        LoadGame();
+        EXPECT_EQ(Console(c.field).GetComponent<engine::InputField>()->GetText(), "3");
+        EXPECT_EQ(Root().Model().Game().CurrentLevel(), 3);
+        EXPECT_EQ(Root().Manager().Level().Current()->Owner().Name(), "Level3");
+        TapToPlay();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0]["level"], "3");
+    }
 }
 
 }  // namespace
