@@ -91,6 +91,7 @@ public:
     PlayerControlManager& PlayerControl() const;
     ::game::BulletCellFactory& BulletCellFactory() const;
     DebugConsoleManager& DebugConsole() const;
+    bool HasDebugConsole() const { return static_cast<bool>(_debugConsole); }
 
     void Awake() override;
 

@@ -7,13 +7,15 @@
 // The toggles, input fields and drop-down are engine UI components on (hidden) objects under the
 // console; where a window is drawn, the developer panel (engine::DevPanel) shows a check box or
 // field for each and routes changes into them, so the same listeners run. The console opens with
-// the backquote key or three taps within 1 s in the top-left corner square of the screen.
+// the backquote key or three taps within 1 s in the top-left corner square of the screen; taps
+// in that square are the console's and never reach the game.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/app/Element.h"
 
@@ -81,6 +83,10 @@ public:
     void SetInputTextJumpToStage(std::string_view text);
     /// The music of option `index`: SoundCategory index + 101.
     void SetDropdownBgm(int index);
+    /// True when a press at `screenPixels` (bottom-left origin) falls on the active trigger's
+    /// corner square. Such presses are the console's: the trigger's hit target keeps them from
+    /// the screens, and the input manager ignores them.
+    bool IsOnTrigger(engine::Vector2 screenPixels) const;
 
     void Awake() override;
     void Start() override;
@@ -101,6 +107,7 @@ private:
     /// Game's level number under `key` through `set`, shown in `field` without notifying.
     void RestoreLevel(const char* key, void (Game::*set)(int),
                       engine::Ref<engine::InputField>& field);
+    void FitTrigger();
     bool TriggerGesture();
     void DrawPanel(engine::DevPanel& panel);
 

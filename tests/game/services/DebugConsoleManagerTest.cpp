@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "game/data/User.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameEvent.h"
+#include "game/flow/GameMode.h"
+#include "game/flow/InputManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/scene/DebugConsoleScene.h"
@@ -348,12 +351,17 @@ TEST_F(DebugConsoleManagerTest, ATapOutsideTheCornerStartsTheCountAgain) {
 // The whole game, headless, with its trace's publisher notices.
 class DebugConsoleInGameTest : public testsupport::GameFixture {
 protected:
-    std::vector<nlohmann::json> started;  // the GameStarted notices
+    std::vector<nlohmann::json> started;   // the GameStarted notices
+    std::vector<std::string> modeChanges;  // "From>To"
 
     void LoadGame() {
         started.clear();
+        modeChanges.clear();
         Engine().GetTrace().SetSink([this](std::string_view line) {
             nlohmann::json j = nlohmann::json::parse(line);
+            if (j["ev"] == "mode")
+                modeChanges.push_back(j["from"].get<std::string>() + ">" +
+                                      j["to"].get<std::string>());
             if (j["ev"] == "sdk" && j["name"] == "GameStarted") started.push_back(std::move(j));
         });
         Load([](engine::Application& a) {
@@ -368,12 +376,15 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return *o;
     }
-    void TapToPlay() {
-        app->Inject({0, PointerScriptEvent::Kind::Down, 0.5f, 0.5f});
+    void Tap(float x, float y) {
+        app->Inject({0, PointerScriptEvent::Kind::Down, x, y});
         StepFrames(1);
-        app->Inject({0, PointerScriptEvent::Kind::Up, 0.5f, 0.5f});
+        app->Inject({0, PointerScriptEvent::Kind::Up, x, y});
         StepFrames(1);
     }
+    void TapToPlay() { Tap(0.5f, 0.5f); }
+    void TapCorner() { Tap(0.02f, 0.99f); }
+    game::Game& PlayState() { return Root().Model().Game(); }
 };
 
 TEST_F(DebugConsoleInGameTest, AFixedOrJumpedLevelIsPlayedAfterARelaunch) {
@@ -399,6 +410,47 @@ TEST_F(DebugConsoleInGameTest, AFixedOrJumpedLevelIsPlayedAfterARelaunch) {
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(started[0]["level"], "3");
     }
+}
+
+// The taps that open the console are the console's: the home screen under the corner never sees
+// them, so no play starts behind the open console.
+TEST_F(DebugConsoleInGameTest, CornerTapsOnTheHomeScreenOpenTheConsoleAndStartNoPlay) {
+    LoadGame();
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    TapCorner();
+    TapCorner();
+    TapCorner();
+    EXPECT_TRUE(PlayState().IsOpenConsole());
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    EXPECT_EQ(std::count(modeChanges.begin(), modeChanges.end(), "Home>Play"), 0);
+
+    Root().Manager().DebugConsole().SetToggleConsole(false);
+    TapCorner();  // one corner tap alone does not start a play either
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    TapToPlay();  // a tap elsewhere does
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    EXPECT_EQ(modeChanges.back(), "Home>Play");
+}
+
+// During a play the corner taps reach neither the body's control nor the input's subscribers.
+TEST_F(DebugConsoleInGameTest, CornerTapsDuringAPlayOpenTheConsoleAndReachNoInput) {
+    LoadGame();
+    TapToPlay();
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    std::vector<std::string> received;
+    game::InputManager::OnDown.Add([&] { received.push_back("Down"); });
+    game::InputManager::OnUp.Add([&] { received.push_back("Up"); });
+    TapCorner();
+    TapCorner();
+    TapCorner();
+    EXPECT_TRUE(PlayState().IsOpenConsole());
+    Root().Manager().DebugConsole().SetToggleConsole(false);
+    StepFrames(1);
+    EXPECT_TRUE(received.empty()) << received.size() << " actions reached the game";
+
+    TapToPlay();  // a press elsewhere still plays
+    EXPECT_EQ(received, (std::vector<std::string>{"Down", "Up"}));
+    game::InputManager::ClearStaticEvents();
 }
 
 }  // namespace
