@@ -15,9 +15,10 @@ void Publisher::GameStarted(int level) {
 void Publisher::GameFinished(bool success, float score, int level) {
     Log("Publisher: GameFinished success {} score {} level {}", success, score, level);
     if (trace_)
-        trace_->Emit(
-            "sdk",
-            {{"name", "GameFinished"}, {"success", success}, {"score", score}, {"level", level}});
+        trace_->Emit("sdk", {{"name", "GameFinished"},
+                             {"success", success},
+                             {"score", score},
+                             {"level", std::to_string(level)}});
 }
 
 }  // namespace engine

@@ -12,9 +12,10 @@ public:
     explicit Publisher(Trace* trace = nullptr) : trace_(trace) {}
     void SetTrace(Trace* trace) { trace_ = trace; }
 
-    /// A play of `level` began. The SDK receives the level as text.
+    /// A play of `level` began. The SDK receives the level as decimal text.
     void GameStarted(int level);
-    /// A play of `level` ended, won or lost, with `score`.
+    /// A play of `level` ended, won or lost, with `score`. The SDK receives the level as decimal
+    /// text, as in GameStarted.
     void GameFinished(bool success, float score, int level);
 
 private:

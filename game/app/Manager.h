@@ -85,11 +85,13 @@ public:
     GameModeManager& GameMode() const;
     ::game::LevelFactory& LevelFactory() const;
     LevelManager& Level() const;
+    bool HasLevel() const { return static_cast<bool>(_level); }
     ::game::PlayerFactory& PlayerFactory() const;
     ::game::Player& Player() const;
     PlayerControlManager& PlayerControl() const;
     ::game::BulletCellFactory& BulletCellFactory() const;
     DebugConsoleManager& DebugConsole() const;
+    bool HasDebugConsole() const { return static_cast<bool>(_debugConsole); }
 
     void Awake() override;
 

@@ -19,8 +19,9 @@ View* View::Instance(engine::Scene& scene) {
 }
 
 void View::Awake() {
-    // A later view replaces the registered one.
-    if (View* old = _instance.Get(); old && old != this) GetScene().Destroy(&old->Owner());
+    // A later view replaces the registered one: only that component goes; its object and the
+    // screens under it stay in the scene.
+    if (View* old = _instance.Get(); old && old != this) GetScene().Destroy(old);
     _instance = this;
 }
 

@@ -1,5 +1,5 @@
 // View: the screen registry. A View registers itself when created; a View created later replaces
-// the registered one, which is destroyed.
+// the registered one, whose component (not its object) is destroyed.
 #pragma once
 
 #include "engine/core/Object.h"

@@ -95,6 +95,10 @@ void Game::Initialize() {
 
 void Game::Reset() {
     SetCurrentLevel(App().Model().User().topLevel());
+    // A tester's fixed or jumped-to level is the level to play while its switch is on, also
+    // after a relaunch (the console restores both before the first reset); fix wins over jump.
+    if (_isJumpStage) SetCurrentLevel(_jumpStage);
+    if (_isFixStage) SetCurrentLevel(_fixStage);
     _totalScore = 0;
     _levelProgress = 0;
     _comboCount = 0;

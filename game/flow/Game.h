@@ -94,7 +94,8 @@ public:
 
     /// The life count from the player character's health.
     void Initialize() override;
-    /// CurrentLevel from the user record's top level; score, progress, combo and bullets to 0.
+    /// CurrentLevel from the user record's top level (the fixed or jumped-to level instead while
+    /// IsFixStage or IsJumpStage is on, fix first); score, progress, combo and bullets to 0.
     void Reset() override;
     void StartProcess() override {}
     void StopProcess() override {}

@@ -57,6 +57,9 @@ bool GameModeManager::SetState(IGameModeState* state) {
 
 void GameModeManager::Change(GameMode mode, float delay) {
     BasicGameModeState* state = GetState(mode);
+    // A mode without a state (GetState has logged it) is refused before anything changes, so the
+    // current state is neither left nor replaced.
+    if (!state) return;
     if (App().HasModel()) App().Model().Game().SetTargetGameMode(mode);
 
     BasicGameModeState* current = modeState.Get();

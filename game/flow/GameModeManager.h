@@ -37,7 +37,7 @@ public:
     /// Requests `mode`: the current state's exit runs at once when the mode's state differs, then
     /// the new state's Initialize and ProcessIn run at once (delay <= 0) or `delay` game seconds
     /// later, on whichever state is current then. Requesting the current mode only records it as
-    /// the target.
+    /// the target. A mode without a state is logged and changes nothing, not even the target.
     void Change(GameMode mode, float delay);
 
     void Awake() override { Initialize(); }

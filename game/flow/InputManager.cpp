@@ -10,6 +10,7 @@
 #include "game/app/Model.h"
 #include "game/app/UpdatableObjectManager.h"
 #include "game/flow/Game.h"
+#include "game/services/DebugConsoleManager.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void InputManager::ClearStaticEvents() {
 void InputManager::Reset() {
     _activeInput = false;
     _holdFlag = false;
+    _consolePress = false;
 }
 
 void InputManager::StartProcess() {
@@ -43,9 +45,14 @@ void InputManager::OnUpdate(float /*deltaTime*/) {
     const engine::PointerInput& pointer = App().Platform().Pointer();
     const float now = static_cast<float>(GetTime().GameTime());
     if (pointer.DownThisFrame()) {
-        _activeInput = true;
-        _pressedTime = now;
-        Produce(InputAction::Down);
+        // A press on the console's trigger corner is the console's: none of its actions, from
+        // Down to Up, reach the game.
+        _consolePress = IsConsolePress(pointer.ScreenPosition());
+        if (!_consolePress) {
+            _activeInput = true;
+            _pressedTime = now;
+            Produce(InputAction::Down);
+        }
     }
     // A press released within the frame it began was still held during that frame.
     const bool held = pointer.Held() || pointer.DownThisFrame();
@@ -61,10 +68,19 @@ void InputManager::OnUpdate(float /*deltaTime*/) {
         }
     }
     if (pointer.UpThisFrame()) {
+        if (_consolePress) {
+            _consolePress = false;
+            return;
+        }
         _activeInput = false;
         _holdFlag = false;
         Produce(InputAction::Up);
     }
+}
+
+bool InputManager::IsConsolePress(engine::Vector2 screenPixels) const {
+    const Manager& managers = App().Manager();
+    return managers.HasDebugConsole() && managers.DebugConsole().IsOnTrigger(screenPixels);
 }
 
 void InputManager::RegisterControlls(InputAction actions) {

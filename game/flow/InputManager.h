@@ -37,7 +37,8 @@ public:
     void StartProcess() override;
     /// Unregisters from the dispatcher.
     void StopProcess() override;
-    /// The pointer state machine; does nothing while the developer console is open.
+    /// The pointer state machine; does nothing while the developer console is open, and a press
+    /// that begins on the console's trigger corner produces nothing from its Down to its Up.
     void OnUpdate(float deltaTime) override;
 
     /// Enables each of Up, Down, Hold, then Drag that is in `actions` (duplicates ignored).
@@ -52,6 +53,8 @@ public:
 
 private:
     bool IsRegistered(InputAction action) const;
+    /// The press at `screenPixels` opens the developer console rather than playing.
+    bool IsConsolePress(engine::Vector2 screenPixels) const;
     /// Records `action` and calls its subscribers when it is enabled.
     void Produce(InputAction action, engine::Vector2 point = {});
 
@@ -61,6 +64,7 @@ private:
     float _pressedTime = 0;                               // game seconds at which the press began
     float _holdThresoldTime = 0.001f;  // seconds a press lasts before it is a hold
     bool _holdFlag = false;            // Hold was produced for this press
+    bool _consolePress = false;        // this press began on the console's trigger corner
 };
 
 }  // namespace game

@@ -58,6 +58,8 @@ public:
     const engine::CollisionMaterial& CollisionHighMaterial() const {
         return _collisionHighMaterial;
     }
+    /// The effect shown on a hop; null until the scene gives one.
+    engine::ParticleSystem* JumpEmoji() const { return _jumpEmoji.Get(); }
     void SetJumpEmoji(engine::ParticleSystem* emoji);
 
     /// Base Initialize; root and instance rotations to identity; no size input yet; takes the

@@ -7,9 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/softbody/ClothActor.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/EnumerableExtension.h"
 #include "game/app/Manager.h"
+#include "game/level/JumpEmoji.h"
 #include "game/level/Player.h"
 #include "game/level/PlayerControlManager.h"
 #include "game/props/TriggerListener.h"
@@ -40,6 +42,11 @@ void PlayerFactory::Generate() {
     player.SetOrigin(body);
     player.SetAnimator(body->GetComponentInChildren<engine::Animator>(true));
     player.SetSoftBody(body->GetComponentInChildren<engine::ClothActor>(true));
+    // The hop's emoji: one effect for the whole run, made under the factory on the first play.
+    if (!player.JumpEmoji())
+        player.SetJumpEmoji(GetScene()
+                                .Instantiate(JumpEmoji::Template(), &Owner())
+                                ->GetComponent<engine::ParticleSystem>());
 
     if (!_follow) return;
     engine::SceneObject* follow = _follow.Get();

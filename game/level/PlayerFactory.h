@@ -29,9 +29,9 @@ public:
 
     /// Builds a random template under the root as "Hero" (3.5 up, no rotation, unit scale), hands
     /// it to Player, and makes the follow object's trigger contacts reach player control (a small
-    /// trigger sphere and a kinematic body are added to the follow object when it has none).
-    /// Without templates
-    /// or a root it logs an error and builds nothing.
+    /// trigger sphere and a kinematic body are added to the follow object when it has none). A
+    /// Player without a hop emoji gets one (a JumpEmoji under this factory's object). Without
+    /// templates or a root it logs an error and builds nothing.
     void Generate();
     /// Player.Reset, then destroys the body instance (at the end of the frame).
     void Remove();

@@ -49,11 +49,14 @@ DebugConsoleManager* BuildDebugConsole(SceneObject& canvas, SceneObject& manager
     SceneObject* root = UiChild(canvas, "DebugConsole", &rect);
     rect->Stretch();
 
-    // The trigger's corner square (the gesture itself is read by the manager from the pointer).
+    // The trigger's corner square (the gesture itself is read by the manager from the pointer,
+    // which keeps the square at 15% of the screen width). Its invisible hit target keeps the
+    // taps there from the screens below.
     w.trigger = UiChild(*root, "Trigger", &rect);
     rect->anchorMin = rect->anchorMax = {0, 1};
     rect->pivot = {0, 1};
     rect->sizeDelta = {162, 162};  // 15% of the 1080-unit reference width
+    w.trigger->AddComponent<engine::Image>()->color = {0, 0, 0, 0};
 
     // The dimming background over the whole screen; it also keeps presses from the game's UI
     // while the console is open.

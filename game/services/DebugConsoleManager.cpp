@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/debug/DevPanel.h"
 #include "engine/runtime/Application.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -32,6 +34,8 @@ namespace {
 
 constexpr const char* SHADE = "<color=#6E6E6EFF>{0}</color>";
 constexpr const char* KEY_VIEW_BOTTOM_INFO = "isViewBottomInfo";
+constexpr const char* KEY_FIX_STAGE = "fixStage";
+constexpr const char* KEY_JUMP_STAGE = "jumpStage";
 
 // A whole number with optional surrounding spaces and sign, as typed into a level field.
 bool ParseLevel(std::string_view text, int& out) {
@@ -100,6 +104,7 @@ void DebugConsoleManager::Awake() {
 }
 
 void DebugConsoleManager::Start() {
+    FitTrigger();
     SetToggleConsole(false);
     RestoreBottomInfo();
     RestoreFlags();
@@ -294,26 +299,59 @@ void DebugConsoleManager::RestoreFlags() {
         if (f.field)
             if (engine::InputField* field = f.field->Get()) field->interactable = on;
     }
+    // The level numbers come back with their switches (after both, so each number applies to
+    // the level to play exactly while its switch is on), and show in their fields.
+    RestoreLevel(KEY_JUMP_STAGE, &Game::SetJumpStage, _inputFieldJumpLevel);
+    RestoreLevel(KEY_FIX_STAGE, &Game::SetFixStage, _inputFieldFixLevel);
     PrintInfo();
+}
+
+// A number never stored reads as the record's default, level 1.
+void DebugConsoleManager::RestoreLevel(const char* key, void (Game::*set)(int),
+                                       engine::Ref<engine::InputField>& field) {
+    const int level = App().Platform().Prefs().GetInt(key, 1);
+    (App().Model().Game().*set)(level);
+    if (engine::InputField* f = field.Get()) f->SetText(std::to_string(level), false);
 }
 
 // --- trigger and panel ----------------------------------------------------------------------
 
 void DebugConsoleManager::Update() {
     engine::Application& platform = App().Platform();
+    FitTrigger();
     if (platform.Keyboard().PressedThisFrame(engine::Key::Backquote))
         SetToggleConsole(!App().Model().Game().IsOpenConsole());
     else if (TriggerGesture())
         SetToggleConsole(true);
 }
 
+bool DebugConsoleManager::IsOnTrigger(engine::Vector2 screenPixels) const {
+    if (!_trigger || !_trigger->ActiveInHierarchy()) return false;
+    const engine::PointerInput& pointer = App().Platform().Pointer();
+    const float side = TRIGGER_CORNER * float(pointer.ScreenWidth());
+    return screenPixels.x <= side && screenPixels.y >= float(pointer.ScreenHeight()) - side;
+}
+
+// The trigger's rectangle covers the gesture's square, so that its hit target keeps the taps
+// there from the screens below (the canvas scale follows the screen, so this is kept up each
+// frame).
+void DebugConsoleManager::FitTrigger() {
+    engine::RectTransform* rect =
+        _trigger ? _trigger->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas || !(canvas->ScaleFactor() > 0)) return;
+    const float side =
+        TRIGGER_CORNER * float(App().Platform().Pointer().ScreenWidth()) / canvas->ScaleFactor();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 1};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = {side, side};
+}
+
 bool DebugConsoleManager::TriggerGesture() {
     if (!_trigger || !_trigger->ActiveInHierarchy()) return false;
     const engine::PointerInput& pointer = App().Platform().Pointer();
     if (!pointer.DownThisFrame()) return false;
-    const engine::Vector2 p = pointer.ScreenPosition();  // pixels, bottom-left origin
-    const float side = TRIGGER_CORNER * float(pointer.ScreenWidth());
-    if (p.x > side || p.y < float(pointer.ScreenHeight()) - side) {
+    if (!IsOnTrigger(pointer.ScreenPosition())) {
         _tapCount = 0;
         return false;
     }

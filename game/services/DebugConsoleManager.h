@@ -2,18 +2,20 @@
 // flags (fix or jump to a level, random level skin, load from remote, simple ads test, show the
 // interstitial timer) and can hide the game's UI; a one-line status text at the bottom of the
 // screen shows the active flags. The flags persist in the preference store and are restored at
-// start and on every open and close of the console.
+// start and on every open and close of the console, the fix and jump level numbers with them.
 //
 // The toggles, input fields and drop-down are engine UI components on (hidden) objects under the
 // console; where a window is drawn, the developer panel (engine::DevPanel) shows a check box or
 // field for each and routes changes into them, so the same listeners run. The console opens with
-// the backquote key or three taps within 1 s in the top-left corner square of the screen.
+// the backquote key or three taps within 1 s in the top-left corner square of the screen; taps
+// in that square are the console's and never reach the game.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/app/Element.h"
 
@@ -28,6 +30,8 @@ class Toggle;
 }  // namespace engine
 
 namespace game {
+
+class Game;
 
 /// Payload of "debugEditorRepaint": which value changed (all false when only a switch did).
 struct DebugUpdateData {
@@ -79,6 +83,10 @@ public:
     void SetInputTextJumpToStage(std::string_view text);
     /// The music of option `index`: SoundCategory index + 101.
     void SetDropdownBgm(int index);
+    /// True when a press at `screenPixels` (bottom-left origin) falls on the active trigger's
+    /// corner square. Such presses are the console's: the trigger's hit target keeps them from
+    /// the screens, and the input manager ignores them.
+    bool IsOnTrigger(engine::Vector2 screenPixels) const;
 
     void Awake() override;
     void Start() override;
@@ -96,6 +104,10 @@ private:
     void Refresh(DebugUpdateData data);
     void RestoreBottomInfo();
     void RestoreFlags();
+    /// Game's level number under `key` through `set`, shown in `field` without notifying.
+    void RestoreLevel(const char* key, void (Game::*set)(int),
+                      engine::Ref<engine::InputField>& field);
+    void FitTrigger();
     bool TriggerGesture();
     void DrawPanel(engine::DevPanel& panel);
 

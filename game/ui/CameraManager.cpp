@@ -1,5 +1,7 @@
 #include "game/ui/CameraManager.h"
 
+#include <optional>
+
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
@@ -9,8 +11,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
 #include "game/app/Model.h"
 #include "game/flow/Game.h"
+#include "game/level/Level.h"
+#include "game/level/LevelManager.h"
 
 namespace game {
 namespace {
@@ -132,9 +137,12 @@ void CameraManager::ApplySkyColor() {
                            sky->Owner().Name());
         return;
     }
+    // The level file's sky index when it names one, else the level number's turn; both cyclic.
     const int n = static_cast<int>(_skyColors.size());
-    const int index = ((App().Model().Game().CurrentLevel() - 1) % n + n) % n;
-    const engine::Color& color = _skyColors[index];
+    const Level* level = App().Manager().HasLevel() ? App().Manager().Level().Current() : nullptr;
+    const std::optional<int> fromFile = level ? level->SkyIndex() : std::nullopt;
+    const int turn = fromFile ? *fromFile : App().Model().Game().CurrentLevel() - 1;
+    const engine::Color& color = _skyColors[(turn % n + n) % n];
     engine::Material& material = sky->GetMaterial();
     material.SetColor("_TopColor", color);
     material.SetColor("_MidColor", color);

@@ -42,7 +42,8 @@ public:
     engine::Camera* UICamera() const { return _uiCamera.Get(); }
 
     /// Home framing: snap onto the target, rotation and offset ease to home over 1 s, the level's
-    /// sky colour, and the cover fades out.
+    /// sky colour (its file's sky index, else its number's turn in the palette), and the cover
+    /// fades out.
     void ChangeToHomeMode();
     /// Play framing: rotation over 2 s, offset over 1 s.
     void ChangeToPlayMode();
@@ -83,7 +84,7 @@ private:
     engine::Ref<engine::VirtualCamera> _virtualPlayerCamera;
     engine::Ref<engine::SpriteRenderer> _coverFadeout;
     engine::Ref<engine::MeshRenderer> _skyRenderer;
-    std::vector<engine::Color> _skyColors = SkyPalette::Colors();  // one per level, cyclic
+    std::vector<engine::Color> _skyColors = SkyPalette::Colors();  // by sky index, cyclic
     engine::Ref<engine::Transposer> _playerTransposer;             // found at creation
     std::string _framing;
     float _coverAlpha = 1.0f;  // used while no cover is wired

@@ -28,12 +28,12 @@ TEST(PublisherTest, NoticesGoToTheLogAndTheTrace) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["ev"], "sdk");
     EXPECT_EQ(lines[0]["name"], "GameStarted");
-    EXPECT_EQ(lines[0]["level"], "3");  // the SDK takes the level as text
+    EXPECT_EQ(lines[0]["level"], "3");  // the SDK takes the level as text in both notices
     EXPECT_EQ(lines[1]["ev"], "sdk");
     EXPECT_EQ(lines[1]["name"], "GameFinished");
     EXPECT_EQ(lines[1]["success"], true);
     EXPECT_EQ(lines[1]["score"], 120);
-    EXPECT_EQ(lines[1]["level"], 3);
+    EXPECT_EQ(lines[1]["level"], "3");
 
     publisher.SetTrace(nullptr);
     publisher.GameFinished(false, 0, 4);

@@ -39,6 +39,27 @@ TEST_F(BackKeyManagerTest, TheHomeStateAloneTakesTheKeyAndStays) {
     EXPECT_EQ(Current(), GameMode::Home);
 }
 
+// Each frame with a back key press calls the top handler once; frames without one call nobody.
+TEST_F(BackKeyManagerTest, ABackKeyPressReachesTheTopHandlerInItsFrame) {
+    Keys().Push(&passing);
+    Keys().Push(&taking);
+    StepFrames(2);
+    EXPECT_EQ(taking.calls + passing.calls, 0) << "no key, no call";
+
+    Inject(engine::PointerScriptEvent::Kind::Back);
+    StepFrames(1);
+    EXPECT_EQ(taking.calls, 1);
+    EXPECT_EQ(passing.calls, 0);
+    EXPECT_EQ(Keys().windowStack, std::vector<IBackKey*>{&passing}) << "it took the key";
+
+    StepFrames(2);
+    Inject(engine::PointerScriptEvent::Kind::Back);
+    StepFrames(1);
+    EXPECT_EQ(taking.calls, 1);
+    EXPECT_EQ(passing.calls, 1) << "the next press reaches the new top";
+    Keys().Pop(&passing);
+}
+
 TEST_F(BackKeyManagerTest, ATopHandlerThatTookTheKeyIsRemovedOnlyAboveAnotherAndNotHome) {
     struct Case {
         const char* name;

@@ -135,6 +135,33 @@ TEST_F(GameModeManagerTest, AModeWithoutAStateIsLoggedAndNotFound) {
     EXPECT_NE(Modes().GetState(GameMode::EndSuccess), nullptr);
 }
 
+// A request for a mode without a state is refused before anything changes: the current state is
+// neither left nor replaced.
+TEST_F(GameModeManagerTest, ChangingToAModeWithoutAStateLeavesTheCurrentStateAsItIs) {
+    EnterAndSettle(GameMode::Home);
+    const auto changes = modeChanges;
+    engine::LogCapture log;
+
+    EXPECT_NO_THROW(Modes().Change(GameMode::Tutorial, 0));
+    EXPECT_NO_THROW(Modes().Change(GameMode::Pause, 0.3f));
+    StepSeconds(0.5);
+
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Not exist state !!! : Tutorial"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Not exist state !!! : Pause"), 1);
+    EXPECT_EQ(Modes().modeState.Get(), s.states.home);
+    EXPECT_EQ(Current(), GameMode::Home);
+    EXPECT_EQ(s.game->TargetGameMode(), GameMode::Home);
+    EXPECT_EQ(modeChanges, changes);
+    // Home's exit did not run: its screen is up and it still holds the back key.
+    EXPECT_TRUE(s.screens.home->IsView());
+    EXPECT_EQ(s.managers.backKey->windowStack, std::vector<game::IBackKey*>{s.states.home});
+
+    // The machine still changes modes.
+    Modes().Change(GameMode::Play, 0);
+    EXPECT_EQ(Current(), GameMode::Play);
+    EXPECT_EQ(modeChanges.back(), "Home>Play");
+}
+
 TEST_F(GameModeManagerTest, BaseStateOperationsAreNotImplemented) {
     auto* base = Scene().CreateObject("Base")->AddComponent<game::BasicGameModeState>();
     EXPECT_THROW(base->Initialize(), std::logic_error);

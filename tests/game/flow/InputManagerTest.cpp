@@ -70,10 +70,30 @@ TEST_F(InputManagerTest, APressGivesDownHoldDragAndUpFrameByFrame) {
     EXPECT_FALSE(Input().ActiveInput());
 }
 
+// Down then Up, both in the frame of the press, and nothing in the frames after: the press is
+// over, and the next one starts afresh.
 TEST_F(InputManagerTest, APressReleasedWithinOneFrameGivesDownAndUp) {
+    std::vector<std::string> timeline;  // "Action@frame"
+    auto at = [this, &timeline](const char* action) {
+        timeline.push_back(std::string(action) + "@" +
+                           std::to_string(Engine().GetTime().FrameCount()));
+    };
+    InputManager::OnDown.Add([&] { at("Down"); });
+    InputManager::OnUp.Add([&] { at("Up"); });
+    InputManager::OnDrag.Add([&](engine::Vector2) { at("Drag"); });
+    Frame();
+    const std::string f = std::to_string(Engine().GetTime().FrameCount() + 1);
+
     EXPECT_EQ(Frame({Kind::Down, Kind::Up}), InputAction::Up);
-    EXPECT_EQ(received, (std::vector<std::string>{"Down", "Up"}));
+    EXPECT_EQ(timeline, (std::vector<std::string>{"Down@" + f, "Up@" + f}));
     EXPECT_FALSE(Input().ActiveInput());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Frame(), InputAction::Up) << "idle after the release";
+    EXPECT_EQ(timeline.size(), 2u) << "nothing in the frames after";
+    EXPECT_EQ(received, (std::vector<std::string>{"Down", "Up"}));
+
+    EXPECT_EQ(Frame({Kind::Down}), InputAction::HoldReady) << "the next press starts afresh";
+    EXPECT_EQ(Frame(), InputAction::Hold);
 }
 
 TEST_F(InputManagerTest, WhileGameTimeStandsStillAPressStaysHoldReady) {

@@ -69,7 +69,7 @@ TEST_F(ModeCycleTest, TitleHomePlayEndSuccessAndBackHome) {
     EXPECT_EQ(sdk[1]["name"], "GameFinished");
     EXPECT_EQ(sdk[1]["success"], true);
     EXPECT_EQ(sdk[1]["score"], 12.5);
-    EXPECT_EQ(sdk[1]["level"], 1);
+    EXPECT_EQ(sdk[1]["level"], "1");
 
     // Back home: the record is reset at the request and takes the next level.
     s.managers.event->OnGameModeHome();
@@ -95,6 +95,8 @@ TEST_F(ModeCycleTest, ALostPlayKeepsTheLevelAndTellsThePublisher) {
     ASSERT_EQ(sdk.size(), 2u);
     EXPECT_EQ(sdk[1]["success"], false);
     EXPECT_EQ(sdk[1]["score"], 3);
+    for (const auto& notice : sdk)  // both notices give the level as decimal text
+        EXPECT_EQ(notice["level"], "1") << notice["name"];
 
     s.managers.event->OnGameModeHome();
     StepSeconds(0.6);

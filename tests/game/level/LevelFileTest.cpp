@@ -191,6 +191,24 @@ TEST_F(ShippedLevelsTest, EveryShippedLevelLoadsAndBuildsItsNamedObjects) {
     }
 }
 
+// Each level object carries its file's sky colour index, or none when the file names none.
+TEST_F(ShippedLevelsTest, EachLevelObjectCarriesItsFilesSky) {
+    const auto dir = dataDir / "levels";
+    std::filesystem::create_directories(dir);
+    json withSky = ValidLevel();
+    withSky["sky"] = 41;
+    std::ofstream(dir / "level1.json") << withSky.dump();
+    std::ofstream(dir / "level2.json") << ValidLevel().dump();
+    std::vector<std::string> errors;
+    std::vector<game::Level*> built;
+    Load([&](engine::Application&) {
+        built = game::LevelLoader::BuildLevels(*Scene().CreateObject("Levels"), dir, &errors);
+    });
+    ASSERT_EQ(built.size(), 2u) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(built[0]->SkyIndex(), 41);
+    EXPECT_EQ(built[1]->SkyIndex(), std::nullopt);
+}
+
 TEST(LevelLoaderTest, BrokenFileIsReportedAndLeftOutWhileOthersLoad) {
     const auto dir = std::filesystem::temp_directory_path() / "blobroad-levels-test";
     std::filesystem::remove_all(dir);

@@ -1,9 +1,13 @@
 // Player: the push factor and material switch, the size input's hops and emoji (over real time),
 // death, the ride, and the body that PlayerFactory builds for a play.
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "tests/game/level/PlayerFixture.h"
 
 namespace {
@@ -16,6 +20,20 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         EnterPlay();
+    }
+
+    /// The emoji effect the scene gave the player, as the renderer sees it: drawn only while it
+    /// is registered with the render world and has living particles.
+    engine::ParticleSystem* Emoji() {
+        engine::SceneObject* o = Scene().FindDeep("JumpEmoji");
+        return o ? o->GetComponent<engine::ParticleSystem>() : nullptr;
+    }
+    bool EmojiDrawn() {
+        engine::ParticleSystem* emoji = Emoji();
+        if (!emoji) return false;
+        const auto& drawn = Engine().Module<engine::RenderWorld>().Particles();
+        return std::find(drawn.begin(), drawn.end(), emoji) != drawn.end() &&
+               emoji->ParticleCount() > 0;
     }
 };
 
@@ -44,15 +62,24 @@ TEST_F(PlayerTest, PushFactorAndMaterialFollowThePressure) {
 
 TEST_F(PlayerTest, SharpInflationsHopAndShowOneEmojiPerSecond) {
     // Two inflations of more than 0.03 within 1 s: two impulses, one emoji.
+    ASSERT_NE(Emoji(), nullptr) << "the scene gives the player its emoji effect";
+    EXPECT_FALSE(EmojiDrawn());
     player->UpdateSize(-0.05f);
     const int impulses = player->JumpImpulseCount();
     player->UpdateSize(-0.01f);  // +0.04
     EXPECT_TRUE(player->IsJump());
+    StepFrames(1);
+    EXPECT_TRUE(EmojiDrawn());
+    const int burst = Emoji()->ParticleCount();
     StepSeconds(0.5);
     player->UpdateSize(0.03f);  // +0.04
+    StepFrames(1);
     EXPECT_EQ(player->JumpImpulseCount(), impulses + 2);
     EXPECT_EQ(player->EmojiShownCount(), 1);
+    EXPECT_LE(Emoji()->ParticleCount(), burst) << "no second burst within the hop";
     EXPECT_FLOAT_EQ(player->AccelerationSize(), 0.03f);
+    StepSeconds(1.0);
+    EXPECT_FALSE(EmojiDrawn()) << "the emoji shows for a moment only";
 }
 
 TEST_F(PlayerTest, SmallInflationHopsWithoutEmojiOrJumpFlag) {
@@ -72,6 +99,7 @@ TEST_F(PlayerTest, SmallInflationHopsWithoutEmojiOrJumpFlag) {
 }
 
 TEST_F(PlayerTest, HopLastsOneSecondOfRealTimeWhateverTheTimeScale) {
+    ASSERT_NE(Emoji(), nullptr);
     Engine().GetTime().SetTimeScale(0.5f);
     player->UpdateSize(0.04f);
     ASSERT_TRUE(player->IsJump());
@@ -79,8 +107,11 @@ TEST_F(PlayerTest, HopLastsOneSecondOfRealTimeWhateverTheTimeScale) {
     EXPECT_TRUE(player->IsJump());
     StepSeconds(0.1);
     EXPECT_FALSE(player->IsJump()) << "cleared after 1 s of real time, not 2";
+    const int living = Emoji()->ParticleCount();
     player->UpdateSize(0.08f);
+    StepFrames(1);
     EXPECT_EQ(player->EmojiShownCount(), 2) << "a new hop shows the emoji again";
+    EXPECT_GT(Emoji()->ParticleCount(), living) << "with a new burst";
 }
 
 TEST_F(PlayerTest, DieMarksBothAndEndsThePlayInFailure) {

@@ -1,13 +1,16 @@
 #include "game/services/DebugConsoleManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Messenger.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,8 +18,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
+#include "game/app/Model.h"
+#include "game/data/User.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameEvent.h"
+#include "game/flow/GameMode.h"
+#include "game/flow/InputManager.h"
+#include "game/level/Level.h"
+#include "game/level/LevelManager.h"
+#include "game/scene/DebugConsoleScene.h"
 #include "game/scene/GameScene.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TestScene.h"
@@ -323,6 +335,113 @@ TEST_F(DebugConsoleManagerTest, ATapOutsideTheCornerStartsTheCountAgain) {
     StepFrames(1);
     TapCorner();
     EXPECT_FALSE(game->IsOpenConsole());
+}
+
+// --- the switches in the game ---
+
+// The whole game, headless, with its trace's publisher notices.
+class DebugConsoleInGameTest : public testsupport::GameFixture {
+protected:
+    std::vector<nlohmann::json> started;   // the GameStarted notices
+    std::vector<std::string> modeChanges;  // "From>To"
+
+    void LoadGame() {
+        started.clear();
+        modeChanges.clear();
+        Engine().GetTrace().SetSink([this](std::string_view line) {
+            nlohmann::json j = nlohmann::json::parse(line);
+            if (j["ev"] == "mode")
+                modeChanges.push_back(j["from"].get<std::string>() + ">" +
+                                      j["to"].get<std::string>());
+            if (j["ev"] == "sdk" && j["name"] == "GameStarted") started.push_back(std::move(j));
+        });
+        Load([](engine::Application& a) {
+            game::BuildGameScene(a, testsupport::ShippedScene());
+        });
+        StepSeconds(2.5);  // Title, then Home faded in
+    }
+    game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
+    engine::SceneObject& Console(const char* name) {
+        engine::SceneObject* o =
+            Scene().FindDeep("DebugConsole")->Find(std::string("Container/Console/") + name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    void Tap(float x, float y) {
+        app->Inject({0, PointerScriptEvent::Kind::Down, x, y});
+        StepFrames(1);
+        app->Inject({0, PointerScriptEvent::Kind::Up, x, y});
+        StepFrames(1);
+    }
+    void TapToPlay() { Tap(0.5f, 0.5f); }
+    void TapCorner() { Tap(0.02f, 0.99f); }
+    game::Game& PlayState() { return Root().Model().Game(); }
+};
+
+TEST_F(DebugConsoleInGameTest, AFixedOrJumpedLevelIsPlayedAfterARelaunch) {
+    struct Case {
+        const char* toggle;
+        const char* field;
+    } const cases[] = {{"ToggleFixLevel", "InputFieldFixLevel"},
+                       {"ToggleJumpLevel", "InputFieldJumpLevel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        NewRun();
+        Prefs().DeleteAll();
+        LoadGame();
+        Console(c.toggle).GetComponent<engine::Toggle>()->SetIsOn(true);
+        Console(c.field).GetComponent<engine::InputField>()->SetText("3");
+
+        NewRun();  // a relaunch on the same data folder
+        LoadGame();
+        EXPECT_EQ(Console(c.field).GetComponent<engine::InputField>()->GetText(), "3");
+        EXPECT_EQ(Root().Model().Game().CurrentLevel(), 3);
+        EXPECT_EQ(Root().Manager().Level().Current()->Owner().Name(), "Level3");
+        TapToPlay();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0]["level"], "3");
+    }
+}
+
+// The taps that open the console are the console's: the home screen under the corner never sees
+// them, so no play starts behind the open console.
+TEST_F(DebugConsoleInGameTest, CornerTapsOnTheHomeScreenOpenTheConsoleAndStartNoPlay) {
+    LoadGame();
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    TapCorner();
+    TapCorner();
+    TapCorner();
+    EXPECT_TRUE(PlayState().IsOpenConsole());
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    EXPECT_EQ(std::count(modeChanges.begin(), modeChanges.end(), "Home>Play"), 0);
+
+    Root().Manager().DebugConsole().SetToggleConsole(false);
+    TapCorner();  // one corner tap alone does not start a play either
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
+    TapToPlay();  // a tap elsewhere does
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    EXPECT_EQ(modeChanges.back(), "Home>Play");
+}
+
+// During a play the corner taps reach neither the body's control nor the input's subscribers.
+TEST_F(DebugConsoleInGameTest, CornerTapsDuringAPlayOpenTheConsoleAndReachNoInput) {
+    LoadGame();
+    TapToPlay();
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    std::vector<std::string> received;
+    game::InputManager::OnDown.Add([&] { received.push_back("Down"); });
+    game::InputManager::OnUp.Add([&] { received.push_back("Up"); });
+    TapCorner();
+    TapCorner();
+    TapCorner();
+    EXPECT_TRUE(PlayState().IsOpenConsole());
+    Root().Manager().DebugConsole().SetToggleConsole(false);
+    StepFrames(1);
+    EXPECT_TRUE(received.empty()) << received.size() << " actions reached the game";
+
+    TapToPlay();  // a press elsewhere still plays
+    EXPECT_EQ(received, (std::vector<std::string>{"Down", "Up"}));
+    game::InputManager::ClearStaticEvents();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // scene with a camera rig of the test's own in place of the game's (main camera with the brain,
 // UI camera, the virtual player camera and its transposer, the fade cover and the sky).
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/camera/CameraBrain.h"
@@ -215,6 +217,28 @@ TEST_F(CameraManagerSkyTest, EachLevelTakesItsSkyColourCyclically) {
         Camera().ChangeToHomeMode();
         EXPECT_EQ(SkyColor("_TopColor"), skyColors[c.color]) << "level " << c.level;
         EXPECT_EQ(SkyColor("_MidColor"), skyColors[c.color]) << "level " << c.level;
+    }
+}
+
+// A level file that names a sky colour gets it (cyclic in the palette); one that does not keeps
+// the colour of its level number.
+TEST_F(CameraManagerSkyTest, TheLevelFilesSkyWinsOverTheLevelNumber) {
+    const struct {
+        int level;
+        std::optional<int> sky;
+        int color;
+    } cases[] = {{1, 6, 2}, {3, 0, 0}, {2, 3, 3}, {3, std::nullopt, 2}, {1, std::nullopt, 0}};
+    for (const auto& c : cases) {
+        const std::string what = "level " + std::to_string(c.level) + " sky " +
+                                 (c.sky ? std::to_string(*c.sky) : std::string("none"));
+        s.levels[0]->SetSkyIndex(c.sky);
+        s.user->SetTopLevel(c.level);
+        Modes().Change(GameMode::Home, 0);  // builds Level1, the only level object
+        StepSeconds(0.5);
+        ASSERT_EQ(s.managers.level->Current(), s.levels[0]) << what;
+        EXPECT_EQ(SkyColor("_TopColor"), skyColors[c.color]) << what;
+        EXPECT_EQ(SkyColor("_MidColor"), skyColors[c.color]) << what;
+        Modes().Change(GameMode::Play, 0);
     }
 }
 
