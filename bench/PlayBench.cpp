@@ -7,7 +7,8 @@
 // BM_PlayShippedLevels: one iteration is a whole round of levels 1..3, frame by frame; reports
 // the play frames (from a play's first frame through its result screen) apart from the switch
 // frames (the result's button, home, and the next level's background and body being built):
-// ms per frame (median, p99) and heap allocations per frame or per switch.
+// ms per frame (median, p99), heap allocations per frame or per switch, and how many play frames
+// allocated at all.
 //
 // Both fail when the game logs a warning or an error. With BLOBROAD_BENCH_ALLOC_TRACE set in the
 // environment, BM_PlayShippedLevels prints the call stack of every allocation made in a play frame
@@ -106,7 +107,7 @@ void BM_PlayShippedLevels(benchmark::State& state) {
 
     bench::FrameTimer playTimer(1 << 16), switchTimer(1 << 16);
     bench::AllocationCount playAllocs, switchAllocs;
-    int switches = 0;
+    int switches = 0, playFramesAllocating = 0;
     for (auto _ : state) {
         const int end = session.PlaysStarted() + kLevels;
         for (int frames = 0;; ++frames) {
@@ -126,6 +127,7 @@ void BM_PlayShippedLevels(benchmark::State& state) {
             bench::AllocationCount& into = inPlay ? playAllocs : switchAllocs;
             into.count += after.count - before.count;
             into.bytes += after.bytes - before.bytes;
+            if (inPlay && after.count != before.count) ++playFramesAllocating;
             (inPlay ? playTimer : switchTimer).Add(ms);
             if (wasInPlay && !inPlay) ++switches;
             if (trace) {
@@ -147,6 +149,7 @@ void BM_PlayShippedLevels(benchmark::State& state) {
     state.counters["play_frames"] = playFrames;
     state.counters["play_allocs/frame"] = static_cast<double>(playAllocs.count) / playFrames;
     state.counters["play_bytes/frame"] = static_cast<double>(playAllocs.bytes) / playFrames;
+    state.counters["play_frames_allocating"] = playFramesAllocating;
     state.counters["switch_frames"] = switchFrames;
     state.counters["switch_allocs/switch"] =
         static_cast<double>(switchAllocs.count) / std::max(switches, 1);
