@@ -23,8 +23,13 @@ namespace {
 // over-allocates and aligns on top of these two, so any alignment it asks for is met.
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kGrain = 16;
+// Under AddressSanitizer every block goes back to the heap, so that a use after free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLargest = 0;
+#else
 constexpr std::size_t kLargest = 1024;
-constexpr std::size_t kClasses = kLargest / kGrain;
+#endif
+constexpr std::size_t kClasses = kLargest / kGrain;  // class 0: not pooled
 
 struct FreeBlock {
     FreeBlock* next;
