@@ -194,7 +194,10 @@ bool PhysicsWorld::Impl::ResizeShape(ColliderState& cs) {
         bs->rb->setFriction(c.Friction());
         bs->rb->setRestitution(c.Bounciness());
     }
-    if (!bs->body->IsKinematic()) ApplyMass(*bs);
+    if (!bs->body->IsKinematic()) {
+        ApplyMass(*bs);
+        bs->rb->activate(true);  // a resting body must notice what its new size touches
+    }
     if (bs->inWorld) world.updateSingleAabb(bs->rb.get());
     return true;
 }

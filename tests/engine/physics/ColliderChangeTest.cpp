@@ -99,6 +99,17 @@ TEST_F(ColliderChangeTest, AResizedColliderIsHitAtItsNewSize) {
     }
 }
 
+// A ball resting (long enough to sleep) on the ground grows: it rises to rest on its new size.
+TEST_F(ColliderChangeTest, ARestingBallThatGrowsRestsOnItsNewSize) {
+    Ground();
+    SceneObject* ball = Ball({0, 1, 0});
+    StepSeconds(4);
+    ASSERT_NEAR(ball->Position().y, 0.5f, 0.02f);
+    ball->GetComponent<engine::SphereCollider>()->SetRadius(1);
+    StepSeconds(2);
+    EXPECT_NEAR(ball->Position().y, 1.0f, 0.03f);
+}
+
 // A ball rests on the ground; one side's collider is switched off for a moment, then on again:
 // the contact ends without an Exit, begins again with an Enter, and the ball rests again. The
 // same holds for a ball resting inside a trigger zone.
