@@ -21,6 +21,7 @@ constinit std::atomic<std::uint64_t> gCount{0};
 constinit std::atomic<std::uint64_t> gBytes{0};
 constinit std::atomic<std::uint64_t> gLive{0};
 constinit std::atomic<std::uint64_t> gPeak{0};
+constinit std::atomic<bench::AllocationHook> gHook{nullptr};
 
 void CountNew(std::size_t size) {
     gCount.fetch_add(1, std::memory_order_relaxed);
@@ -29,6 +30,7 @@ void CountNew(std::size_t size) {
     std::uint64_t peak = gPeak.load(std::memory_order_relaxed);
     while (live > peak && !gPeak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
     }
+    if (const bench::AllocationHook hook = gHook.load(std::memory_order_relaxed)) hook(size);
 }
 
 std::size_t HeaderFor(std::align_val_t alignment) {
@@ -152,6 +154,10 @@ std::uint64_t PeakLiveBytes() {
 
 void ResetPeakLiveBytes() {
     gPeak.store(LiveBytes(), std::memory_order_relaxed);
+}
+
+void SetAllocationHook(AllocationHook hook) {
+    gHook.store(hook, std::memory_order_relaxed);
 }
 
 void ReportAllocations(benchmark::State& state, AllocationCount before) {

@@ -6,6 +6,7 @@
 // totals but not a synchronisation point between threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace benchmark {
@@ -28,6 +29,12 @@ std::uint64_t LiveBytes();
 std::uint64_t PeakLiveBytes();
 /// Restarts the peak at the current live bytes (call before the part to be measured).
 void ResetPeakLiveBytes();
+
+/// Called on every counted allocation with its requested size, on the allocating thread, while
+/// set; null (the default) turns it off. The hook must not allocate with operator new (it is
+/// called from inside it); the benchmarks use it to print where allocations come from.
+using AllocationHook = void (*)(std::size_t bytes);
+void SetAllocationHook(AllocationHook hook);
 
 /// Adds "allocs/iter" and "bytes/iter" counters for the allocations made since `before`
 /// (take it with Allocations() just before the benchmark loop; call this right after it).

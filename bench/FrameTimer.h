@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -20,15 +21,21 @@ public:
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
 
-    /// Adds "ms_median" and "ms_p99" counters.
-    void Report(benchmark::State& state) {
+    /// Records a frame timed elsewhere.
+    void Add(double ms) { ms_.push_back(ms); }
+
+    std::size_t Count() const { return ms_.size(); }
+
+    /// Adds "ms_median" and "ms_p99" counters, their names after `prefix`.
+    void Report(benchmark::State& state, const std::string& prefix = "") {
         if (ms_.empty()) return;
         std::sort(ms_.begin(), ms_.end());
-        state.counters["ms_median"] = ms_[ms_.size() / 2];
-        state.counters["ms_p99"] = ms_[std::min(ms_.size() - 1, ms_.size() * 99 / 100)];
+        state.counters[prefix + "ms_median"] = ms_[ms_.size() / 2];
+        state.counters[prefix + "ms_p99"] = ms_[std::min(ms_.size() - 1, ms_.size() * 99 / 100)];
     }
 
 private:

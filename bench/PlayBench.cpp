@@ -1,47 +1,163 @@
-// The whole headless frame of a play (game logic, physics and the soft body; no rendering): the
-// game scene with the built-in player, measured frame by frame once the play is under way.
-// Reports ms per frame (median, p99) and heap allocations per frame.
+// The whole headless frame of real plays (game logic, physics and the soft body; no rendering):
+// the game scene over the shipped levels with the built-in player, as `blobroad --headless
+// --autoplay` runs it. A first round of levels 1..3 warms up (every level, result screen and
+// switch has run once); the measured frames come from the second round.
+//
+// BM_HeadlessPlayFrame: one iteration per frame, inside the second play of level 1.
+// BM_PlayShippedLevels: one iteration is a whole round of levels 1..3, frame by frame; reports
+// the play frames (from a play's first frame through its result screen) apart from the switch
+// frames (the result's button, home, and the next level's background and body being built):
+// ms per frame (median, p99), heap allocations per frame or per switch, and how many play frames
+// allocated at all.
+//
+// Both fail when the game logs a warning or an error. With BLOBROAD_BENCH_ALLOC_TRACE set in the
+// environment, BM_PlayShippedLevels prints the call stack of every allocation made in a play frame
+// (resolve the addresses with `addr2line -f -C -e blobroad_bench`).
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "bench/AllocationCounter.h"
 #include "bench/FrameTimer.h"
-#include "engine/runtime/Application.h"
-#include "game/scene/GameScene.h"
+#include "bench/PlaySession.h"
 
 namespace {
 
-void BM_HeadlessPlayFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "blobroad-bench-play";
-    std::filesystem::remove_all(dir);
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.dataDir = dir.string();
-    engine::Application app(options);
-    std::string error;
-    if (!app.Init(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    game::GameSceneOptions scene;
-    scene.autoplayPlays = 1000;
-    app.Load([&](engine::Application& a) { game::BuildGameScene(a, scene); });
-    for (int i = 0; i < 60 * 4; ++i)
-        app.StepFrame();  // title, home, and into the first play
+constexpr int kLevels = 3;                  // the shipped levels, played in order
+constexpr int kMaxFramesPerPlay = 60 * 90;  // a play with its switch takes about 18 s
 
-    bench::FrameTimer timer(1 << 20);
+// Steps until play `play` (counted from 1) has begun; false, with the benchmark failed, when the
+// built-in player does not get there or the game logs a problem on the way.
+bool RunToPlay(bench::PlaySession& session, benchmark::State& state, int play) {
+    for (int frames = 0; session.PlaysStarted() < play; ++frames) {
+        if (frames > kMaxFramesPerPlay * play) {
+            state.SkipWithError("the built-in player did not reach the next play in time");
+            return false;
+        }
+        session.Step();
+        if (!session.Clean(state)) return false;
+    }
+    return true;
+}
+
+// Call stacks of the allocations of one frame, kept without allocating, printed once the frame
+// turns out to be a play frame.
+struct StackRecorder {
+    static constexpr int kDepth = 24, kStacks = 4096;
+    struct Stack {
+        std::size_t bytes;
+        int depth;
+        std::array<void*, kDepth> frames;
+    };
+    std::array<Stack, kStacks> stacks;
+    int count = 0;
+    bool inside = false;
+
+    static StackRecorder& Get() {
+        static StackRecorder* recorder = new StackRecorder();  // before the hook is set
+        return *recorder;
+    }
+    static void Hook(std::size_t bytes) {
+        StackRecorder& r = Get();
+        if (r.inside || r.count == kStacks) return;
+        r.inside = true;
+        Stack& s = r.stacks[r.count++];
+        s.bytes = bytes;
+        s.depth = backtrace(s.frames.data(), kDepth);
+        r.inside = false;
+    }
+    void Print(int frame) {
+        for (int i = 0; i < count; ++i) {
+            std::fprintf(stderr, "-- play frame %d: allocation of %zu bytes\n", frame,
+                         stacks[i].bytes);
+            std::fflush(stderr);
+            backtrace_symbols_fd(stacks[i].frames.data(), stacks[i].depth, STDERR_FILENO);
+        }
+        count = 0;
+    }
+};
+
+void BM_HeadlessPlayFrame(benchmark::State& state) {
+    bench::PlaySession session("blobroad-bench-play");
+    if (!session.Start(state) || !RunToPlay(session, state, kLevels + 1)) return;
+    bench::FrameTimer timer(1 << 16);
     const bench::AllocationCount before = bench::Allocations();
     for (auto _ : state)
-        timer.Time([&] { app.StepFrame(); });
+        timer.Time([&] { session.Step(); });
     bench::ReportAllocations(state, before);
     timer.Report(state);
-    std::filesystem::remove_all(dir);
+    session.Clean(state);
 }
 BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_PlayShippedLevels(benchmark::State& state) {
+    const bool trace = std::getenv("BLOBROAD_BENCH_ALLOC_TRACE") != nullptr;
+    if (trace) {
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder now, not inside the hook
+        StackRecorder::Get();
+    }
+    bench::PlaySession session("blobroad-bench-levels");
+    if (!session.Start(state) || !RunToPlay(session, state, kLevels + 1)) return;
+
+    bench::FrameTimer playTimer(1 << 16), switchTimer(1 << 16);
+    bench::AllocationCount playAllocs, switchAllocs;
+    int switches = 0, playFramesAllocating = 0;
+    for (auto _ : state) {
+        const int end = session.PlaysStarted() + kLevels;
+        for (int frames = 0;; ++frames) {
+            if (frames > kMaxFramesPerPlay * kLevels) {
+                state.SkipWithError("the built-in player did not finish the round in time");
+                return;
+            }
+            if (trace) bench::SetAllocationHook(&StackRecorder::Hook);
+            const bool wasInPlay = session.InPlay();
+            const bench::AllocationCount before = bench::Allocations();
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool inPlay = session.Step();
+            const auto t1 = std::chrono::steady_clock::now();
+            const bench::AllocationCount after = bench::Allocations();
+            bench::SetAllocationHook(nullptr);
+            const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+            bench::AllocationCount& into = inPlay ? playAllocs : switchAllocs;
+            into.count += after.count - before.count;
+            into.bytes += after.bytes - before.bytes;
+            if (inPlay && after.count != before.count) ++playFramesAllocating;
+            (inPlay ? playTimer : switchTimer).Add(ms);
+            if (wasInPlay && !inPlay) ++switches;
+            if (trace) {
+                if (inPlay) StackRecorder::Get().Print(frames);
+                StackRecorder::Get().count = 0;
+            }
+            if (!session.Clean(state)) return;
+            // The round ends with the first frame of the next round's first play, as the warm-up
+            // ended with this round's.
+            if (session.PlaysStarted() == end) break;
+        }
+        if ((session.Level() - 1) % kLevels != 0) {
+            state.SkipWithError("the round did not end with the start of level 1");
+            return;
+        }
+    }
+    const double playFrames = static_cast<double>(playTimer.Count());
+    const double switchFrames = static_cast<double>(switchTimer.Count());
+    state.counters["play_frames"] = playFrames;
+    state.counters["play_allocs/frame"] = static_cast<double>(playAllocs.count) / playFrames;
+    state.counters["play_bytes/frame"] = static_cast<double>(playAllocs.bytes) / playFrames;
+    state.counters["play_frames_allocating"] = playFramesAllocating;
+    state.counters["switch_frames"] = switchFrames;
+    state.counters["switch_allocs/switch"] =
+        static_cast<double>(switchAllocs.count) / std::max(switches, 1);
+    state.counters["switch_allocs/frame"] = static_cast<double>(switchAllocs.count) / switchFrames;
+    playTimer.Report(state, "play_");
+    switchTimer.Report(state, "switch_");
+}
+BENCHMARK(BM_PlayShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

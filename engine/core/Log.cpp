@@ -31,29 +31,53 @@ LogLevel FromSpd(spdlog::level::level_enum level) {
 }
 
 // Forwards each line to the registered listeners (trace, captures). The engine logs from the
-// main thread only; no lock, so a listener may itself log.
+// main thread only; no lock, so a listener may itself log, and add or remove listeners (itself
+// included): a listener removed during a line is erased once the line is through, and one added
+// hears the next line.
 class ListenerSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
 public:
     int Add(LogListener l) {
-        listeners_.emplace(++nextId_, std::move(l));
+        listeners_.emplace(++nextId_, Entry{std::move(l), false});
         return nextId_;
     }
-    void Remove(int id) { listeners_.erase(id); }
+    void Remove(int id) {
+        const auto it = listeners_.find(id);
+        if (it == listeners_.end()) return;
+        if (depth_ == 0) {
+            listeners_.erase(it);
+        } else {
+            it->second.removed = true;
+            removedDuringLine_ = true;
+        }
+    }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         const std::string_view text(msg.payload.data(), msg.payload.size());
         const LogLevel level = FromSpd(msg.level);
-        // Copy so a listener may remove itself while being called.
-        auto snapshot = listeners_;
-        for (auto& [id, l] : snapshot)
-            l(level, text);
+        const int newest = nextId_;
+        ++depth_;
+        for (auto it = listeners_.begin(); it != listeners_.end() && it->first <= newest;) {
+            const int id = it->first;
+            if (!it->second.removed) it->second.listener(level, text);
+            it = listeners_.upper_bound(id);  // the map may have changed during the call
+        }
+        if (--depth_ == 0 && removedDuringLine_) {
+            removedDuringLine_ = false;
+            std::erase_if(listeners_, [](const auto& entry) { return entry.second.removed; });
+        }
     }
     void flush_() override {}
 
 private:
-    std::map<int, LogListener> listeners_;
+    struct Entry {
+        LogListener listener;
+        bool removed;
+    };
+    std::map<int, Entry> listeners_;
     int nextId_ = 0;
+    int depth_ = 0;  // lines being delivered (a listener may log)
+    bool removedDuringLine_ = false;
 };
 
 struct LogState {
@@ -91,7 +115,13 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void LogMessage(LogLevel level, std::string_view message) {
-    State().logger->log(ToSpd(level), "{}", message);
+    State().logger->log(ToSpd(level), spdlog::string_view_t(message.data(), message.size()));
+}
+
+void LogFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    fmt::memory_buffer line;  // 500 characters inline
+    fmt::vformat_to(fmt::appender(line), format, args);
+    LogMessage(level, std::string_view(line.data(), line.size()));
 }
 
 int AddLogListener(LogListener listener) {

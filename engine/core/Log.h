@@ -2,6 +2,8 @@
 //
 // Lines go to the console (stderr), optionally a file, and to every listener (the trace sink and
 // the capture sink of tests are listeners). The log is process-wide, like a platform console.
+// A line costs no heap allocation on its way to the console and the listeners (lines longer than
+// the stack buffers excepted), so game code may log from a frame of play.
 #pragma once
 
 #include <fmt/format.h>
@@ -19,18 +21,20 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 void LogMessage(LogLevel level, std::string_view message);
+/// Formats into a buffer on the stack (lines up to 500 characters need no heap) and logs.
+void LogFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
 
 template <class... A>
 void Log(fmt::format_string<A...> format, A&&... args) {
-    LogMessage(LogLevel::Info, fmt::format(format, std::forward<A>(args)...));
+    LogFormatted(LogLevel::Info, format, fmt::make_format_args(args...));
 }
 template <class... A>
 void LogWarning(fmt::format_string<A...> format, A&&... args) {
-    LogMessage(LogLevel::Warning, fmt::format(format, std::forward<A>(args)...));
+    LogFormatted(LogLevel::Warning, format, fmt::make_format_args(args...));
 }
 template <class... A>
 void LogError(fmt::format_string<A...> format, A&&... args) {
-    LogMessage(LogLevel::Error, fmt::format(format, std::forward<A>(args)...));
+    LogFormatted(LogLevel::Error, format, fmt::make_format_args(args...));
 }
 
 using LogListener = std::function<void(LogLevel, std::string_view)>;

@@ -16,7 +16,9 @@ namespace engine {
 
 class Time;
 
-using TraceValue = std::variant<int64_t, double, bool, std::string>;
+/// A field's value; text is viewed, not copied: a field lives only for the Emit call it is
+/// passed to, and the caller's text outlives that.
+using TraceValue = std::variant<int64_t, double, bool, std::string_view>;
 struct TraceField {
     std::string_view key;
     TraceValue value;
@@ -25,8 +27,8 @@ struct TraceField {
     TraceField(std::string_view k, double v) : key(k), value(v) {}
     TraceField(std::string_view k, float v) : key(k), value(double{v}) {}
     TraceField(std::string_view k, bool v) : key(k), value(v) {}
-    TraceField(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
-    TraceField(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
+    TraceField(std::string_view k, std::string_view v) : key(k), value(v) {}
+    TraceField(std::string_view k, const char* v) : key(k), value(std::string_view(v)) {}
 };
 
 class Trace {

@@ -1,6 +1,8 @@
 // InstallBulletAllocator: routes Bullet's heap allocations (btAlignedAlloc, and through it every
-// Bullet `new`) to ::operator new / ::operator delete, so the engine's and the benchmark's
-// allocation counters see them. For engine .cpp files that create Bullet objects.
+// Bullet `new`) to ::operator new / ::operator delete, so the benchmark's allocation counters see
+// them, and recycles Bullet's small blocks (up to 1 KiB: proxies, tree nodes, shapes, objects) on
+// free lists, so a running world that frees and makes them again does not go to the heap. For
+// engine .cpp files that create Bullet objects.
 #pragma once
 
 namespace engine {

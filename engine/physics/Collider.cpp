@@ -87,16 +87,17 @@ RigidBody* Collider::AttachedRigidbody() const {
 }
 
 Bounds Collider::WorldBounds() const {
-    if (state_) {
+    const ColliderState* registered = state_ && state_->enabled ? state_ : nullptr;
+    if (registered) {
         PhysicsWorld::Impl& world = GetEngine().Module<PhysicsWorld>().Internals();
         world.SyncStructure();
     }
     btVector3 lo, hi;
-    if (state_ && state_->object) {
+    if (registered && state_->objectInWorld) {
         state_->object->getCollisionShape()->getAabb(state_->object->getWorldTransform(), lo, hi);
         return {ToVector3(lo), ToVector3(hi)};
     }
-    if (state_ && state_->attached && state_->body && state_->shape) {
+    if (registered && state_->attached && state_->body && state_->shape) {
         const BodyState& bs = *state_->body;
         btTransform pose = bs.rb->getWorldTransform();
         if (bs.compound) {
@@ -130,6 +131,10 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     GetEngine().Module<PhysicsWorld>().Internals().RemoveCollider(this);
+}
+
+void Collider::OnDestroy() {
+    if (state_) GetEngine().Module<PhysicsWorld>().Internals().ForgetCollider(this);
 }
 
 void Collider::ShapeChanged() {

@@ -2,7 +2,8 @@
 // takes part in the physics world while enabled: as part of its object's RigidBody when there is
 // one on the object or a parent, else as a static collider that follows its object's transform.
 // A trigger reports overlaps (OnTriggerEnter/Stay/Exit) instead of colliding. Shapes scale with
-// the object's lossy scale.
+// the object's lossy scale. A collider switched off keeps its Bullet shape and object until it is
+// destroyed, so switching it on again builds nothing.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     /// Rebuilds the physics shape after a parameter change.
@@ -47,7 +49,7 @@ protected:
 
 private:
     friend struct PhysicsWorld::Impl;
-    ColliderState* state_ = nullptr;  // set by the physics world while registered
+    ColliderState* state_ = nullptr;  // set by the physics world from the first enable on
     bool isTrigger_ = false;
     Vector3 center_{0, 0, 0};
     float friction_ = 0.6f, bounciness_ = 0;

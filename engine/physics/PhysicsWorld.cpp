@@ -80,7 +80,7 @@ PhysicsWorld::Impl::~Impl() {
         if (js->watch.Alive()) js->joint->state_ = nullptr;
     }
     for (auto& cs : colliders) {
-        if (cs->object) world.removeRigidBody(cs->object.get());
+        if (cs->objectInWorld) world.removeRigidBody(cs->object.get());
         if (cs->watch.Alive()) cs->collider->state_ = nullptr;
     }
     for (auto& bs : bodies) {
@@ -90,7 +90,11 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
-    if (c->state_) return;
+    if (ColliderState* kept = c->state_) {
+        kept->enabled = true;
+        structureDirty = true;
+        return;
+    }
     auto cs = std::make_unique<ColliderState>();
     cs->collider = c;
     cs->watch = LifeWatch(c);
@@ -101,11 +105,11 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
 
 void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
     ColliderState* cs = c->state_;
-    if (!cs) return;
+    if (!cs || !cs->enabled) return;
+    cs->enabled = false;
     RemoveStandalone(*cs);
     ForgetPairsOf(c);
-    c->state_ = nullptr;
-    // The body's shape still refers to this collider's: out of the world until it is rebuilt
+    // The body's shape still holds this collider's: out of the world until it is rebuilt
     // without it (every step and query syncs the structure first).
     if (BodyState* body = cs->attached ? cs->body : nullptr) {
         RemoveFromWorld(*body);
@@ -114,8 +118,16 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
     }
     cs->body = nullptr;
     cs->attached = false;
-    std::erase_if(colliders, [cs](const auto& p) { return p.get() == cs; });
+    cs->skipped = false;
     structureDirty = true;
+}
+
+void PhysicsWorld::Impl::ForgetCollider(Collider* c) {
+    ColliderState* cs = c->state_;
+    if (!cs) return;
+    RemoveCollider(c);
+    c->state_ = nullptr;
+    std::erase_if(colliders, [cs](const auto& p) { return p.get() == cs; });
 }
 
 void PhysicsWorld::Impl::AddBody(RigidBody* b) {
@@ -184,7 +196,7 @@ uint32_t PhysicsWorld::Impl::LayerMask(int layer) const {
 void PhysicsWorld::Impl::SyncPoses() {
     for (auto& p : colliders) {
         ColliderState& cs = *p;
-        if (!cs.object) continue;
+        if (!cs.objectInWorld) continue;
         const SceneObject& o = cs.collider->Owner();
         if (o.LossyScale() != cs.builtScale || cs.layer != ClampLayer(o.Layer())) {
             cs.shapeDirty = cs.shapeDirty || o.LossyScale() != cs.builtScale;

@@ -29,13 +29,16 @@ void PhysicsWorld::Impl::SyncStructure() {
     for (auto& bs : bodies)
         if (bs->dirty || bs->layer != ClampLayer(bs->body->Owner().Layer())) RebuildBody(*bs);
     for (auto& cs : colliders)
-        if (!cs->attached && !cs->skipped && cs->shape && !cs->object) AddStandalone(*cs);
+        if (cs->enabled && !cs->attached && !cs->skipped && cs->shape && !cs->objectInWorld)
+            AddStandalone(*cs);
     for (auto& js : joints)
         if (js->dirty) RebuildJoint(*js);
 }
 
-// Finds the body a collider belongs to and moves it there (or to a standalone object).
+// Finds the body a collider belongs to and moves it there (or to a standalone object). A box,
+// sphere or capsule that only changed size is resized where it is.
 void PhysicsWorld::Impl::AssignCollider(ColliderState& cs) {
+    if (!cs.enabled) return;
     Collider& c = *cs.collider;
     BodyState* want = nullptr;
     for (const SceneObject* o = &c.Owner(); o && !want; o = o->Parent())
@@ -43,14 +46,15 @@ void PhysicsWorld::Impl::AssignCollider(ColliderState& cs) {
     const bool partOfBody = want && !c.IsTrigger();
     const bool skip = partOfBody && c.Shape() == ColliderShape::Mesh && !want->body->IsKinematic();
     const bool attach = partOfBody && !skip;
-    const bool layerChanged = cs.object && cs.layer != ClampLayer(c.Owner().Layer());
-    if (want == cs.body && attach == cs.attached && skip == cs.skipped && !cs.shapeDirty &&
-        !layerChanged)
+    const bool objectChanged = cs.objectInWorld && (cs.layer != ClampLayer(c.Owner().Layer()) ||
+                                                    cs.builtTrigger != c.IsTrigger());
+    if (want == cs.body && attach == cs.attached && skip == cs.skipped && !objectChanged &&
+        (!cs.shapeDirty || ResizeShape(cs)))
         return;
 
     if (cs.attached && cs.body) cs.body->dirty = true;
     RemoveStandalone(cs);
-    if (cs.shapeDirty) BuildShape(cs);
+    if (cs.shapeDirty && !ResizeShape(cs)) BuildShape(cs);
     if (skip && !cs.skipped)
         LogError(
             "MeshCollider on '{}': a mesh collider cannot be part of a dynamic RigidBody "
@@ -62,6 +66,28 @@ void PhysicsWorld::Impl::AssignCollider(ColliderState& cs) {
     if (attach) want->dirty = true;
 }
 
+namespace {
+
+// The primitive shapes' dimensions, from the collider's and its object's absolute lossy scale.
+btVector3 BoxHalfExtents(const BoxCollider& c, const Vector3& s) {
+    return ToBt(glm::max(c.Size() * s * 0.5f, Vector3(1e-3f)));
+}
+
+float SphereRadius(const SphereCollider& c, const Vector3& s) {
+    return std::max(c.Radius() * std::max({s.x, s.y, s.z}), 1e-3f);
+}
+
+struct CapsuleSize {
+    float radius, cylinder;  // the cylinder's length between the caps
+};
+
+CapsuleSize CapsuleDimensions(const CapsuleCollider& c, const Vector3& s) {
+    const float r = std::max(c.Radius() * std::max(s.x, s.z), 1e-3f);
+    return {r, std::max(c.Height() * s.y - 2 * r, 0.0f)};
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::BuildShape(ColliderState& cs) {
     cs.shapeDirty = false;
     cs.shape.reset();
@@ -71,22 +97,17 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& cs) {
     const Vector3 s = glm::abs(c.Owner().LossyScale());
     cs.builtScale = c.Owner().LossyScale();
     switch (c.Shape()) {
-        case ColliderShape::Box: {
-            const Vector3 half =
-                glm::max(static_cast<BoxCollider&>(c).Size() * s * 0.5f, Vector3(1e-3f));
-            cs.shape = std::make_unique<btBoxShape>(ToBt(half));
+        case ColliderShape::Box:
+            cs.shape =
+                std::make_unique<btBoxShape>(BoxHalfExtents(static_cast<BoxCollider&>(c), s));
             break;
-        }
-        case ColliderShape::Sphere: {
-            const float r = static_cast<SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z});
-            cs.shape = std::make_unique<btSphereShape>(std::max(r, 1e-3f));
+        case ColliderShape::Sphere:
+            cs.shape =
+                std::make_unique<btSphereShape>(SphereRadius(static_cast<SphereCollider&>(c), s));
             break;
-        }
         case ColliderShape::Capsule: {
-            auto& cap = static_cast<CapsuleCollider&>(c);
-            const float r = std::max(cap.Radius() * std::max(s.x, s.z), 1e-3f);
-            const float cylinder = std::max(cap.Height() * s.y - 2 * r, 0.0f);
-            cs.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            const CapsuleSize size = CapsuleDimensions(static_cast<CapsuleCollider&>(c), s);
+            cs.shape = std::make_unique<btCapsuleShape>(size.radius, size.cylinder);
             break;
         }
         case ColliderShape::Mesh: {
@@ -127,23 +148,82 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& cs) {
     }
 }
 
+// Gives a built box, sphere or capsule its new size in place (same shape object, same Bullet
+// object, same pairs) and refreshes what depends on it: the compound child's bounds, the body's
+// inertia, the bounds in the broadphase, friction and bounciness. False for a mesh, or when
+// there is no shape yet.
+bool PhysicsWorld::Impl::ResizeShape(ColliderState& cs) {
+    Collider& c = *cs.collider;
+    if (!cs.shape || c.Shape() == ColliderShape::Mesh) return false;
+    const Vector3 s = glm::abs(c.Owner().LossyScale());
+    // A fresh shape of the same type, copied over the old one: exactly what building gives.
+    switch (c.Shape()) {
+        case ColliderShape::Box:
+            static_cast<btBoxShape&>(*cs.shape) =
+                btBoxShape(BoxHalfExtents(static_cast<BoxCollider&>(c), s));
+            break;
+        case ColliderShape::Sphere:
+            static_cast<btSphereShape&>(*cs.shape) =
+                btSphereShape(SphereRadius(static_cast<SphereCollider&>(c), s));
+            break;
+        case ColliderShape::Capsule: {
+            const CapsuleSize size = CapsuleDimensions(static_cast<CapsuleCollider&>(c), s);
+            static_cast<btCapsuleShape&>(*cs.shape) = btCapsuleShape(size.radius, size.cylinder);
+            break;
+        }
+        case ColliderShape::Mesh:
+            return false;
+    }
+    cs.shapeDirty = false;
+    cs.builtScale = c.Owner().LossyScale();
+    if (cs.objectInWorld) {
+        cs.object->setFriction(c.Friction());
+        cs.object->setRestitution(c.Bounciness());
+        world.updateSingleAabb(cs.object.get());
+    }
+    BodyState* bs = cs.attached ? cs.body : nullptr;
+    if (!bs || bs->dirty) return true;  // a body to be rebuilt takes the new size then
+    if (bs->compound) {
+        const auto it = std::find(bs->colliders.begin(), bs->colliders.end(), &cs);
+        if (it != bs->colliders.end()) {
+            const int child = static_cast<int>(it - bs->colliders.begin());
+            bs->compound->updateChildTransform(child, bs->compound->getChildTransform(child), true);
+        }
+    }
+    if (!bs->colliders.empty() && bs->colliders[0] == &cs) {
+        bs->rb->setFriction(c.Friction());
+        bs->rb->setRestitution(c.Bounciness());
+    }
+    if (!bs->body->IsKinematic()) {
+        ApplyMass(*bs);
+        bs->rb->activate(true);  // a resting body must notice what its new size touches
+    }
+    if (bs->inWorld) world.updateSingleAabb(bs->rb.get());
+    return true;
+}
+
+// Adds the collider's own object to the world, made on its first add and kept after that.
 void PhysicsWorld::Impl::AddStandalone(ColliderState& cs) {
     Collider& c = *cs.collider;
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, cs.shape.get());
-    info.m_friction = c.Friction();
-    info.m_restitution = c.Bounciness();
-    cs.object = std::make_unique<btRigidBody>(info);
+    if (!cs.object) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, cs.shape.get());
+        cs.object = std::make_unique<btRigidBody>(info);
+        cs.object->setUserPointer(&cs);
+        cs.object->setUserIndex2(static_cast<int>(ObjectKind::Collider));
+    }
     btRigidBody& o = *cs.object;
-    o.setUserPointer(&cs);
-    o.setUserIndex2(static_cast<int>(ObjectKind::Collider));
-    int flags = o.getCollisionFlags();
+    o.setCollisionShape(cs.shape.get());
+    o.setFriction(c.Friction());
+    o.setRestitution(c.Bounciness());
+    int flags = o.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (cs.moving) {
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
-        o.setActivationState(DISABLE_DEACTIVATION);
+        o.forceActivationState(DISABLE_DEACTIVATION);
     }
     o.setCollisionFlags(flags);
+    cs.builtTrigger = c.IsTrigger();
     const SceneObject& owner = c.Owner();
     btTransform pose = ObjectPose(owner);
     pose.setOrigin(ToBt(owner.TransformPoint(c.Center())));
@@ -153,12 +233,13 @@ void PhysicsWorld::Impl::AddStandalone(ColliderState& cs) {
     cs.posed = true;
     cs.layer = ClampLayer(owner.Layer());
     world.addRigidBody(&o, static_cast<int>(1u << cs.layer), static_cast<int>(LayerMask(cs.layer)));
+    cs.objectInWorld = true;
 }
 
 void PhysicsWorld::Impl::RemoveStandalone(ColliderState& cs) {
-    if (!cs.object) return;
+    if (!cs.objectInWorld) return;
     world.removeRigidBody(cs.object.get());
-    cs.object.reset();
+    cs.objectInWorld = false;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyState& bs) {
@@ -212,12 +293,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& bs) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
     } else {
-        const float mass = std::max(body.Mass(), 1e-4f);
-        btVector3 inertia(0, 0, 0);
-        if (!bs.colliders.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        if (inertia.isZero()) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
         rb.setCollisionFlags(flags);
-        rb.setMassProps(mass, inertia);
+        ApplyMass(bs);
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
         rb.activate(true);
     }
@@ -237,6 +314,17 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& bs) {
     bs.inWorld = true;
     for (auto& js : joints)
         if (js->a == &bs || js->b == &bs) js->dirty = true;
+}
+
+// A dynamic body's mass, with the inertia of its current shape.
+void PhysicsWorld::Impl::ApplyMass(BodyState& bs) {
+    btRigidBody& rb = *bs.rb;
+    const float mass = std::max(bs.body->Mass(), 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!bs.colliders.empty()) rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    if (inertia.isZero()) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+    rb.setMassProps(mass, inertia);
+    rb.updateInertiaTensor();
 }
 
 void PhysicsWorld::Impl::DropJointsOf(BodyState& bs) {

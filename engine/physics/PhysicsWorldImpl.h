@@ -3,7 +3,8 @@
 // Index: the per-component states (ColliderState, BodyState, JointState), the contact records,
 // then Impl itself. Components register on enable and unregister on disable; Bullet objects are
 // built lazily by SyncStructure (at the next step or query), so the order in which a body and its
-// colliders are enabled does not matter. Structural changes allocate; steady steps do not.
+// colliders are enabled does not matter. Building allocates; steady steps, resizing a box, sphere
+// or capsule collider, and switching a built collider off and on again do not.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -34,10 +35,13 @@ struct BodyState;
 /// userIndex2 of every collision object we add: which state its userPointer is.
 enum class ObjectKind : int { Collider = 1, Body = 2 };
 
-/// Bullet state of one enabled collider; owned by the Impl, freed when the collider unregisters.
+/// Bullet state of one collider; owned by the Impl from the collider's first enable until it is
+/// destroyed. A disabled collider keeps its shape and object (out of the world), so switching it
+/// on again re-adds them without building anything.
 struct ColliderState {
     Collider* collider = nullptr;
     LifeWatch watch;
+    bool enabled = true;                                    // registered: takes part in the world
     std::unique_ptr<btCollisionShape> shape;                // null: nothing to collide with
     std::unique_ptr<btTriangleIndexVertexArray> triangles;  // mesh colliders: views of `mesh`
     std::shared_ptr<Mesh> mesh;                             // keeps the triangle arrays alive
@@ -45,11 +49,13 @@ struct ColliderState {
     bool attached = false;      // part of the body's shape (else standalone, or skipped)
     bool skipped = false;       // a mesh on a dynamic body: not simulated (logged once)
     std::unique_ptr<btRigidBody> object;  // standalone: static, moved kinematically, or trigger
+    bool objectInWorld = false;           // `object` is in the world
     Vector3 builtScale{0, 0, 0};          // lossy scale the shape was built with
     uint32_t poseVersion = 0;
-    bool posed = false;   // poseVersion is valid
-    bool moving = false;  // a standalone object that moved once: kinematic from then on
-    int layer = -1;       // filter layer the object was added with
+    bool posed = false;         // poseVersion is valid
+    bool moving = false;        // a standalone object that moved once: kinematic from then on
+    int layer = -1;             // filter layer the object was added with
+    bool builtTrigger = false;  // trigger flag the object was added with
     bool shapeDirty = true;
 };
 
@@ -141,8 +147,13 @@ struct PhysicsWorld::Impl {
     explicit Impl(Engine& engine);
     ~Impl();
 
+    /// Enable: registers the collider, or switches its kept state back on.
     void AddCollider(Collider* c);
+    /// Disable: takes the collider out of the world (its pairs end without an Exit) and keeps
+    /// its state for the next enable.
     void RemoveCollider(Collider* c);
+    /// Destroy: frees the collider's state.
+    void ForgetCollider(Collider* c);
     void AddBody(RigidBody* b);
     void RemoveBody(RigidBody* b);
     void AddJoint(Joint* j);
@@ -182,10 +193,12 @@ struct PhysicsWorld::Impl {
 private:
     void AssignCollider(ColliderState& cs);
     void BuildShape(ColliderState& cs);
+    bool ResizeShape(ColliderState& cs);
     void AddStandalone(ColliderState& cs);
     void RemoveStandalone(ColliderState& cs);
     void RebuildBody(BodyState& bs);
     void RemoveFromWorld(BodyState& bs);
+    void ApplyMass(BodyState& bs);
     void RebuildJoint(JointState& js);
     void DropJointsOf(BodyState& bs);
     void ForgetPairsOf(const Collider* c);
