@@ -20,7 +20,7 @@ bool Complete() {
 
 }  // namespace
 
-bool RenderTarget::Create(int width, int height, int samples) {
+bool RenderTarget::Create(int width, int height, int samples, bool depth) {
     Destroy();
     width_ = width;
     height_ = height;
@@ -29,9 +29,11 @@ bool RenderTarget::Create(int width, int height, int samples) {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     colorRb_ = Renderbuffer(GL_RGBA8, width, height, samples_);
-    depthRb_ = Renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (depth) {
+        depthRb_ = Renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    }
     bool ok = Complete();
 
     if (samples_ > 1) {
@@ -43,6 +45,10 @@ bool RenderTarget::Create(int width, int height, int samples) {
         ok = ok && Complete();
     }
 
+    if (!depth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        return ok;
+    }
     // Same depth format as the main buffer, as depth blits require. Depth textures are not
     // filterable on GLES, hence nearest.
     glGenTextures(1, &depthTexture_);
