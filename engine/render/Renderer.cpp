@@ -58,6 +58,7 @@ struct Renderer::Impl {
     PlayArea area;              // where the screen is in the frame
     gl::RenderTarget scene;     // the cameras' worlds at the rendering resolution
     gl::RenderTarget frame;     // the whole frame: scaled worlds, sides, UI, tools
+    bool direct = false;        // the worlds fill the frame unscaled: `scene` is the frame
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::CameraPass pass;
@@ -81,6 +82,7 @@ struct Renderer::Impl {
     void DrawWorlds(const RenderWorld& world, const gl::FrameLight& light);
     void ComposeFrame(const RenderWorld& world);
     void DrawCanvases(const UiDrawData& uiData);
+    GLuint Output() const { return direct ? scene.ResolvedFramebuffer() : frame.Framebuffer(); }
     void PrepareItems(const RenderWorld& world);
     gl::FrameLight Light(const RenderWorld& world) const;
     void SortCameras(const RenderWorld& world);
@@ -160,18 +162,22 @@ void Renderer::Impl::SceneSize(int* w, int* h) const {
 }
 
 // Recreates a target only when its size or sampling changes; false (and logged) when one is
-// incomplete.
+// incomplete. When the worlds fill the whole frame at full resolution the UI draws straight
+// over them and there is no frame target: one full-frame copy less.
 bool Renderer::Impl::SyncTargets(const RenderWorld& world) {
     width = world.FrameWidth();
     height = world.FrameHeight();
     area = world.GetPlayArea();
+    int w = 0, h = 0;
+    SceneSize(&w, &h);
+    direct = w == width && h == height && area.Covers(width, height);
     bool ok = true;
-    if (frame.Width() != width || frame.Height() != height) {
+    if (direct) {
+        frame.Destroy();
+    } else if (frame.Width() != width || frame.Height() != height) {
         ok = frame.Create(width, height, 0, false);
         if (!ok) LogError("Renderer: the {} x {} frame buffer is incomplete", width, height);
     }
-    int w = 0, h = 0;
-    SceneSize(&w, &h);
     const int samples = WantedSamples();
     if (scene.Width() != w || scene.Height() != h || scene.Samples() != samples) {
         const bool sceneOk = scene.Create(w, h, samples);
@@ -193,11 +199,12 @@ void Renderer::Impl::DrawWorlds(const RenderWorld& world, const gl::FrameLight& 
     }
     for (const Camera* camera : cameras)
         pass.Draw(*camera, items, world, light, textures, scene, current);
-    scene.Resolve();
+    if (!direct) scene.Resolve();
 }
 
 // Step 2: the worlds scaled into the play area, the sides around it filled.
 void Renderer::Impl::ComposeFrame(const RenderWorld& world) {
+    if (direct) return;
     frame.BindForDrawing();
     if (!area.Covers(width, height)) {
         const Color& c = world.sidesColor;
@@ -280,7 +287,7 @@ void Renderer::Impl::Present() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (dw > 0 && dh > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.Framebuffer());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, Output());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
                           dw == width && dh == height ? GL_NEAREST : GL_LINEAR);
@@ -359,6 +366,7 @@ void Renderer::Render() {
     r.DrawCanvases(uiData);
     if (r.afterCameras) r.afterCameras();
     if (r.overlay) r.DrawOverlay();
+    if (r.direct) r.scene.Resolve();
     r.Present();
 
     if (!r.glErrorLogged) {
@@ -385,7 +393,7 @@ std::vector<uint8_t> Renderer::ReadPixels() const {
     if (!r.MakeCurrent()) return {};
     const size_t row = size_t(r.width) * 4;
     std::vector<uint8_t> pixels(row * size_t(r.height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.Framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.Output());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL's row 0 is the bottom one.

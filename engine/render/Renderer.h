@@ -9,6 +9,8 @@
 //      render world's sides colour;
 //   3. the UI canvases of each camera's layers, in the cameras' order, at full resolution in the
 //      play area; then developer tools over the whole frame.
+// When the worlds fill the whole frame at full resolution, step 2 is skipped: their target is the
+// frame.
 // The frame is offscreen (windowed and headless alike) and copied to the window; the last frame
 // can be read back or saved as PNG.
 #pragma once

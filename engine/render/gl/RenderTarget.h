@@ -2,8 +2,8 @@
 // optionally multisampled (then resolved into a single-sample colour buffer), plus a depth copy
 // that shaders can sample (the blob shadows read the opaque surfaces from it). The renderer keeps
 // two: the cameras' worlds at the rendering resolution, and the whole frame (colour only) that
-// the window shows and ReadPixels returns. Owns the GL objects; Destroy() them while the context
-// is current.
+// the window shows and ReadPixels returns, unless the first is the whole frame. Owns the GL
+// objects; Destroy() them while the context is current.
 #pragma once
 
 #include <epoxy/gl.h>
