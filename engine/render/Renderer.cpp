@@ -30,6 +30,7 @@
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
 #include "engine/render/gl/UiPass.h"
+#include "engine/render/gl/UpscalePass.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,7 @@ struct Renderer::Impl {
     gl::TextureCache textures;
     gl::CameraPass pass;
     gl::UiPass ui;
+    gl::UpscalePass upscale;
     UiDrawData noUi;                  // drawn when no UI source is registered
     std::vector<gl::MeshItem> items;  // this frame's mesh renderers, reused
     std::vector<Camera*> cameras;     // sorted by depth, reused
@@ -139,6 +141,7 @@ void Renderer::Impl::Release() {
     MakeCurrent();
     pass.Destroy();
     ui.Destroy();
+    upscale.Destroy();
     meshes.Clear();
     textures.Clear();
     scene.Destroy();
@@ -211,12 +214,11 @@ void Renderer::Impl::ComposeFrame(const RenderWorld& world) {
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    const bool same = scene.Width() == area.width && scene.Height() == area.height;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.ResolvedFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.Framebuffer());
-    glBlitFramebuffer(0, 0, scene.Width(), scene.Height(), area.x, area.y, area.x + area.width,
-                      area.y + area.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
+    // A textured draw rather than a scaling blit, which some drivers (llvmpipe) run slowly.
+    glViewport(area.x, area.y, area.width, area.height);
+    upscale.Draw(scene.ColorTexture());
+    ++current.drawCalls;
+    ++current.triangles;
 }
 
 // Step 3: each camera's canvases, in the cameras' order, at full resolution in the play area.
@@ -324,7 +326,8 @@ bool Renderer::Init(void* sdlWindow, int width, int height, std::string* error) 
     glVertexAttrib3f(gl::kAttribNormal, 0, 1, 0);
     glVertexAttrib2f(gl::kAttribUv, 0, 0);
     glVertexAttrib4f(gl::kAttribColor, 1, 1, 1, 1);
-    if (!r.pass.Create(r.es, error) || !r.ui.Create(r.es, error)) return fail();
+    if (!r.pass.Create(r.es, error) || !r.ui.Create(r.es, error) || !r.upscale.Create(r.es, error))
+        return fail();
     RenderWorld& world = r.engine.Module<RenderWorld>();
     world.SetScreenSize(width, height);
     if (!r.SyncTargets(world)) {
