@@ -1,7 +1,8 @@
 // The headless frame benchmark: a scene like a level (30 road pieces, 40 props, one 642-vertex
 // dynamic mesh rewritten every frame, 3 particle systems, sky, shadows) rendered offscreen at
-// 720 x 1280. Reports CPU ms per frame (median and p99 over the measured frames), draw calls and
-// heap allocations per frame. Skipped when no OpenGL surface can be made.
+// 720 x 1280, at full resolution and at the layout's render scale. Reports CPU ms per frame (median
+// and p99 over the measured frames), draw calls and heap allocations per frame. Skipped when no
+// OpenGL surface can be made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -119,5 +120,12 @@ void BM_FrameLevelScene(benchmark::State& state) {
     bench::RunRenderedFrames(state, kWidth, kHeight, BuildLevel, 180);
 }
 BENCHMARK(BM_FrameLevelScene)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The same at the layout's rendering resolution for a 720 x 1280 phone (554 x 985): the worlds
+// drawn smaller and scaled up, the UI at full size.
+void BM_FrameLevelSceneScaled(benchmark::State& state) {
+    bench::RunRenderedFrames(state, kWidth, kHeight, BuildLevel, 180, 554.0f / 720.0f);
+}
+BENCHMARK(BM_FrameLevelSceneScaled)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

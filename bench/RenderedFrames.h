@@ -18,8 +18,10 @@
 
 namespace bench {
 
+/// `renderScale` is the worlds' resolution relative to the frame (the quality settings').
 inline void RunRenderedFrames(benchmark::State& state, int width, int height,
-                              const std::function<void(engine::Scene&)>& build, int warmupFrames) {
+                              const std::function<void(engine::Scene&)>& build, int warmupFrames,
+                              float renderScale = 1.0f) {
     engine::Platform platform;
     engine::PlatformConfig config;
     config.width = width;
@@ -31,6 +33,7 @@ inline void RunRenderedFrames(benchmark::State& state, int width, int height,
         return;
     }
     engine::Engine engine;
+    engine.Quality().renderScale = renderScale;
     engine.Module<engine::RenderWorld>().SetScreenSize(width, height);
     engine::Renderer renderer(engine);
     std::string error;

@@ -1,5 +1,7 @@
 // QualitySettings: the rendering quality switches the game sets at start-up and from its
-// quality choice. The renderer reads them each frame.
+// quality choice. The renderer reads them each frame: it draws the cameras' worlds with
+// `antiAliasing` samples at `renderScale` times the play area's size and scales them up to it
+// (the UI stays at full resolution).
 #pragma once
 
 namespace engine {
@@ -7,7 +9,7 @@ namespace engine {
 struct QualitySettings {
     int antiAliasing = 0;      // MSAA samples; 0 off
     int qualityLevel = 0;      // index into the renderer's quality levels
-    float renderScale = 1.0f;  // rendering resolution relative to the window
+    float renderScale = 1.0f;  // the worlds' resolution relative to the play area, 0.1 to 1
 };
 
 }  // namespace engine

@@ -57,7 +57,7 @@ bool DevPanel::Attach(const DevPanelHost& host) {
     io.IniFilename = nullptr;  // panels open where the code places them; nothing is written
     io.LogFilename = nullptr;
     // Readable on a phone-sized portrait window: the default font is 13 px at 400 px wide.
-    io.FontGlobalScale = std::max(1.0f, float(renderer->Width()) / 400.0f);
+    io.FontGlobalScale = std::max(1.0f, float(host.platform->Width()) / 400.0f);
     ImGui::StyleColorsDark();
     imgui->platformUp =
         ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window), SDL_GL_GetCurrentContext());
@@ -132,14 +132,11 @@ void DevPanel::DrawFrame() {
         }
         imgui_->glUp = true;
     }
-    Renderer& renderer = *host_.renderer;
     ImGui_ImplOpenGL3_NewFrame();
+    // Panels are laid out in the window's screen coordinates (the pointer's units) and drawn into
+    // the renderer's frame, which has the window's drawable pixels: the backend sets both.
     ImGui_ImplSDL2_NewFrame();
-    // Panels draw into the renderer's frame, whose pixels are the window's screen coordinates
-    // (the pointer's units), whatever the drawable size of a high-dpi window.
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(float(renderer.Width()), float(renderer.Height()));
-    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
     inFrame_ = true;
     try {

@@ -5,8 +5,9 @@
 //   SECONDS up           # release
 //   SECONDS back         # the back key
 //
-// SECONDS is real time since start (non-negative, never decreasing); X and Y are viewport units,
-// 0 to 1 with the origin at the bottom left. `#` starts a comment; blank lines are allowed.
+// SECONDS is real time since start (non-negative, never decreasing); X and Y are viewport units
+// of the play area (the game's screen, PlayArea), 0 to 1 with the origin at the bottom left. `#`
+// starts a comment; blank lines are allowed.
 #pragma once
 
 #include <cstddef>

@@ -47,7 +47,7 @@ public:
     uint32_t CullingMask() const { return cullingMask_; }
     void SetCullingMask(uint32_t mask) { cullingMask_ = mask; }
 
-    /// Width over height of the render target (from the RenderWorld's screen size).
+    /// Width over height of the screen (the RenderWorld's play area).
     float Aspect() const;
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix() const;

@@ -1,6 +1,8 @@
 // RenderWorld: what there is to draw in one engine: the enabled cameras, lights, mesh renderers,
 // sprites, shapes, particle systems and trails (each registers itself while enabled), the source
-// of the UI's draw data, the ambient light and the size of the render target. An engine module
+// of the UI's draw data, the ambient light, and the frame: the window's size in pixels and the
+// play area inside it that is the scene's screen (cameras and canvases see only the play area;
+// the sides of a wide window are filled with `sidesColor`). An engine module
 // (Engine::Module<RenderWorld>()); the GL renderer reads it, and simulation works without any
 // renderer.
 #pragma once
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/PlayArea.h"
 
 namespace engine {
 
@@ -26,11 +29,22 @@ public:
     explicit RenderWorld(Engine&) {}
 
     Color ambient{0.45f, 0.47f, 0.52f, 1};
+    /// Fills the frame outside the play area (the sides of a window wider than the game).
+    Color sidesColor{0, 0, 0, 1};
 
-    int ScreenWidth() const { return width_; }
-    int ScreenHeight() const { return height_; }
+    /// The screen the scene draws to: the play area's size, pixels.
+    int ScreenWidth() const { return area_.width; }
+    int ScreenHeight() const { return area_.height; }
+    /// A frame of width x height pixels that is all screen.
     void SetScreenSize(int width, int height);
-    float Aspect() const { return float(width_) / float(height_); }
+    float Aspect() const { return float(area_.width) / float(area_.height); }
+
+    /// A frame of frameWidth x frameHeight pixels with the screen at `area`, which must lie
+    /// inside it. Sizes below 1 are an argument error.
+    void SetFrame(int frameWidth, int frameHeight, const PlayArea& area);
+    int FrameWidth() const { return frameWidth_; }
+    int FrameHeight() const { return frameHeight_; }
+    const PlayArea& GetPlayArea() const { return area_; }
 
     // Registration (components call these from OnEnable / OnDisable).
     void Add(Camera* c) { Insert(cameras_, c); }
@@ -79,7 +93,8 @@ private:
         }
     }
 
-    int width_ = 540, height_ = 960;
+    int frameWidth_ = 540, frameHeight_ = 960;
+    PlayArea area_{0, 0, 540, 960};
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> meshes_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayArea.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -28,12 +30,14 @@
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
 #include "engine/render/gl/UiPass.h"
+#include "engine/render/gl/UpscalePass.h"
 
 namespace engine {
 namespace {
 
 constexpr int kGarbageInterval = 300;  // frames between sweeps of deleted meshes' GPU copies
 constexpr int kMaxSamples = 8;
+constexpr float kMinRenderScale = 0.1f;  // below this the world would be a few blocks
 const Vector3 kDefaultSunDirection = glm::normalize(Vector3(0.35f, -0.8f, 0.45f));
 
 // BLOBROAD_GL=es asks for the GLES 3.0 context phones get, to check the shaders on a desktop.
@@ -51,12 +55,16 @@ struct Renderer::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool es = false;
-    int width = 0, height = 0;
-    gl::RenderTarget target;
+    int width = 0, height = 0;  // the frame, pixels
+    PlayArea area;              // where the screen is in the frame
+    gl::RenderTarget scene;     // the cameras' worlds at the rendering resolution
+    gl::RenderTarget frame;     // the whole frame: scaled worlds, sides, UI, tools
+    bool direct = false;        // the worlds fill the frame unscaled: `scene` is the frame
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::CameraPass pass;
     gl::UiPass ui;
+    gl::UpscalePass upscale;
     UiDrawData noUi;                  // drawn when no UI source is registered
     std::vector<gl::MeshItem> items;  // this frame's mesh renderers, reused
     std::vector<Camera*> cameras;     // sorted by depth, reused
@@ -71,6 +79,12 @@ struct Renderer::Impl {
     bool MakeCurrent() const;
     void Release();
     int WantedSamples() const;
+    void SceneSize(int* w, int* h) const;
+    bool SyncTargets(const RenderWorld& world);
+    void DrawWorlds(const RenderWorld& world, const gl::FrameLight& light);
+    void ComposeFrame(const RenderWorld& world);
+    void DrawCanvases(const UiDrawData& uiData);
+    GLuint Output() const { return direct ? scene.ResolvedFramebuffer() : frame.Framebuffer(); }
     void PrepareItems(const RenderWorld& world);
     gl::FrameLight Light(const RenderWorld& world) const;
     void SortCameras(const RenderWorld& world);
@@ -127,9 +141,11 @@ void Renderer::Impl::Release() {
     MakeCurrent();
     pass.Destroy();
     ui.Destroy();
+    upscale.Destroy();
     meshes.Clear();
     textures.Clear();
-    target.Destroy();
+    scene.Destroy();
+    frame.Destroy();
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
     context = nullptr;
@@ -138,6 +154,79 @@ void Renderer::Impl::Release() {
 int Renderer::Impl::WantedSamples() const {
     const int aa = std::clamp(engine.Quality().antiAliasing, 0, kMaxSamples);
     return aa > 1 ? aa : 0;
+}
+
+// The play area times the render scale, never above the play area (no supersampling).
+void Renderer::Impl::SceneSize(int* w, int* h) const {
+    float s = engine.Quality().renderScale;
+    s = std::isfinite(s) ? std::clamp(s, kMinRenderScale, 1.0f) : 1.0f;
+    *w = std::max(1, int(std::lround(float(area.width) * s)));
+    *h = std::max(1, int(std::lround(float(area.height) * s)));
+}
+
+// Recreates a target only when its size or sampling changes; false (and logged) when one is
+// incomplete. When the worlds fill the whole frame at full resolution the UI draws straight
+// over them and there is no frame target: one full-frame copy less.
+bool Renderer::Impl::SyncTargets(const RenderWorld& world) {
+    width = world.FrameWidth();
+    height = world.FrameHeight();
+    area = world.GetPlayArea();
+    int w = 0, h = 0;
+    SceneSize(&w, &h);
+    direct = w == width && h == height && area.Covers(width, height);
+    bool ok = true;
+    if (direct) {
+        frame.Destroy();
+    } else if (frame.Width() != width || frame.Height() != height) {
+        ok = frame.Create(width, height, 0, false);
+        if (!ok) LogError("Renderer: the {} x {} frame buffer is incomplete", width, height);
+    }
+    const int samples = WantedSamples();
+    if (scene.Width() != w || scene.Height() != h || scene.Samples() != samples) {
+        const bool sceneOk = scene.Create(w, h, samples);
+        if (!sceneOk)
+            LogError("Renderer: the {} x {} scene buffer with {} samples is incomplete", w, h,
+                     samples);
+        ok = ok && sceneOk;
+    }
+    return ok;
+}
+
+// Step 1: every camera's world, in depth order, at the rendering resolution.
+void Renderer::Impl::DrawWorlds(const RenderWorld& world, const gl::FrameLight& light) {
+    scene.BindForDrawing();
+    if (cameras.empty()) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Camera* camera : cameras)
+        pass.Draw(*camera, items, world, light, textures, scene, current);
+    if (!direct) scene.Resolve();
+}
+
+// Step 2: the worlds scaled into the play area, the sides around it filled.
+void Renderer::Impl::ComposeFrame(const RenderWorld& world) {
+    if (direct) return;
+    frame.BindForDrawing();
+    if (!area.Covers(width, height)) {
+        const Color& c = world.sidesColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // A textured draw rather than a scaling blit, which some drivers (llvmpipe) run slowly.
+    glViewport(area.x, area.y, area.width, area.height);
+    upscale.Draw(scene.ColorTexture());
+    ++current.drawCalls;
+    ++current.triangles;
+}
+
+// Step 3: each camera's canvases, in the cameras' order, at full resolution in the play area.
+void Renderer::Impl::DrawCanvases(const UiDrawData& uiData) {
+    glViewport(area.x, area.y, area.width, area.height);
+    for (const Camera* camera : cameras)
+        ui.Draw(uiData, camera->CullingMask(), textures, area.width, area.height, current);
+    glViewport(0, 0, width, height);
 }
 
 void Renderer::Impl::PrepareItems(const RenderWorld& world) {
@@ -194,12 +283,13 @@ void Renderer::Impl::DrawOverlay() {
     pass.DrawOverlay(text, 4, width, height, current);
 }
 
-// The frame goes to the window scaled to its drawable size (high-dpi or resized windows).
+// The frame is the drawable size, so the copy is one to one; while a resize is on its way to
+// the render world it is scaled.
 void Renderer::Impl::Present() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (dw > 0 && dh > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.ResolvedFramebuffer());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, Output());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
                           dw == width && dh == height ? GL_NEAREST : GL_LINEAR);
@@ -236,31 +326,27 @@ bool Renderer::Init(void* sdlWindow, int width, int height, std::string* error) 
     glVertexAttrib3f(gl::kAttribNormal, 0, 1, 0);
     glVertexAttrib2f(gl::kAttribUv, 0, 0);
     glVertexAttrib4f(gl::kAttribColor, 1, 1, 1, 1);
-    if (!r.pass.Create(r.es, error) || !r.ui.Create(r.es, error)) return fail();
-    if (!r.target.Create(width, height, r.WantedSamples())) {
+    if (!r.pass.Create(r.es, error) || !r.ui.Create(r.es, error) || !r.upscale.Create(r.es, error))
+        return fail();
+    RenderWorld& world = r.engine.Module<RenderWorld>();
+    world.SetScreenSize(width, height);
+    if (!r.SyncTargets(world)) {
         if (error)
-            *error = fmt::format("the {} x {} offscreen framebuffer is incomplete", width, height);
+            *error =
+                fmt::format("the {} x {} offscreen framebuffers are incomplete", width, height);
         return fail();
     }
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.engine.Module<RenderWorld>().SetScreenSize(width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
     Log("Renderer: {} on {}, {} x {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width, height);
     return true;
 }
 
-void Renderer::Resize(int width, int height) {
-    if (width < 1 || height < 1)
-        throw std::invalid_argument(
-            fmt::format("Renderer::Resize: size must be positive, got {} x {}", width, height));
-    Impl& r = *impl_;
-    r.width = width;
-    r.height = height;
-    r.engine.Module<RenderWorld>().SetScreenSize(width, height);
-    if (!r.MakeCurrent()) return;
-    if (!r.target.Create(width, height, r.WantedSamples()))
-        LogError("Renderer: the {} x {} offscreen framebuffer is incomplete", width, height);
+bool Renderer::DrawableSize(int* width, int* height) const {
+    if (!impl_->window) return false;
+    SDL_GL_GetDrawableSize(impl_->window, width, height);
+    return *width > 0 && *height > 0;
 }
 
 void Renderer::Render() {
@@ -268,10 +354,7 @@ void Renderer::Render() {
     if (!r.MakeCurrent()) return;
     const auto start = std::chrono::steady_clock::now();
     RenderWorld& world = r.engine.Module<RenderWorld>();
-    if (r.WantedSamples() != r.target.Samples() &&
-        !r.target.Create(r.width, r.height, r.WantedSamples()))
-        LogError("Renderer: the {} x {} offscreen framebuffer with {} samples is incomplete",
-                 r.width, r.height, r.WantedSamples());
+    r.SyncTargets(world);
     r.current = RenderStats{};
 
     r.PrepareItems(world);
@@ -281,19 +364,12 @@ void Renderer::Render() {
     UiDrawSource* uiSource = world.UiSource();
     const UiDrawData& uiData = uiSource ? uiSource->BuildUiDrawData(r.engine.GetScene()) : r.noUi;
     r.ui.Upload(uiData);
-    r.target.BindForDrawing();
-    if (r.cameras.empty()) {
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (const Camera* camera : r.cameras) {
-        r.pass.Draw(*camera, r.items, world, light, r.textures, r.target, r.current);
-        r.ui.Draw(uiData, camera->CullingMask(), r.textures, r.width, r.height, r.current);
-    }
+    r.DrawWorlds(world, light);
+    r.ComposeFrame(world);
+    r.DrawCanvases(uiData);
     if (r.afterCameras) r.afterCameras();
     if (r.overlay) r.DrawOverlay();
-    r.target.Resolve();
+    if (r.direct) r.scene.Resolve();
     r.Present();
 
     if (!r.glErrorLogged) {
@@ -320,7 +396,7 @@ std::vector<uint8_t> Renderer::ReadPixels() const {
     if (!r.MakeCurrent()) return {};
     const size_t row = size_t(r.width) * 4;
     std::vector<uint8_t> pixels(row * size_t(r.height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.target.ResolvedFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.Output());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL's row 0 is the bottom one.
@@ -346,6 +422,14 @@ int Renderer::Width() const {
 
 int Renderer::Height() const {
     return impl_->height;
+}
+
+int Renderer::SceneWidth() const {
+    return impl_->scene.Width();
+}
+
+int Renderer::SceneHeight() const {
+    return impl_->scene.Height();
 }
 
 const RenderStats& Renderer::LastStats() const {

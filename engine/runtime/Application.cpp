@@ -74,10 +74,11 @@ bool Application::Init(std::string* error) {
                          return a.seconds < b.seconds;
                      });
     pointer_.SetScreenSize(platform_.Width(), platform_.Height());
-    engine_.Module<RenderWorld>().SetScreenSize(platform_.Width(), platform_.Height());
+    SyncScreen();
 
-    device_.width = platform_.Width();
-    device_.height = platform_.Height();
+    // The game's screen is the play area.
+    device_.width = playArea_.width;
+    device_.height = playArea_.height;
     device_.dpi = options_.dpi.value_or(platform_.DisplayDpi());
     device_.language = options_.language.value_or(DeviceInfo::DetectSystemLanguage());
     device_.developmentBuild = options_.developmentBuild;
@@ -151,11 +152,31 @@ void Application::PumpInput() {
     if (appEvents_.lowMemory) engine_.NotifyLowMemory();
     if (appEvents_.quitRequested) quit_ = true;
     if (appEvents_.overlayToggled && renderer_) renderer_->SetOverlay(!renderer_->Overlay());
-    if (renderer_ &&
-        (platform_.Width() != renderer_->Width() || platform_.Height() != renderer_->Height())) {
-        renderer_->Resize(platform_.Width(), platform_.Height());
-        engine_.Module<RenderWorld>().SetScreenSize(platform_.Width(), platform_.Height());
+    if (SyncScreen()) LogPlayArea();
+}
+
+// The frame is the window's drawable pixels (more than its screen coordinates on a high-dpi
+// display), or its size when nothing is drawn; the play area in it is the scene's screen and
+// where the pointer plays. True when either changed.
+bool Application::SyncScreen() {
+    int w = platform_.Width(), h = platform_.Height();
+    if (renderer_ && !renderer_->DrawableSize(&w, &h)) {
+        w = platform_.Width();
+        h = platform_.Height();
     }
+    const PlayArea area = PlayArea::Fit(w, h, options_.maxAspect);
+    pointer_.SetPlayArea(area, w, h);
+    if (area == playArea_ && w == frameWidth_ && h == frameHeight_) return false;
+    playArea_ = area;
+    frameWidth_ = w;
+    frameHeight_ = h;
+    engine_.Module<RenderWorld>().SetFrame(w, h, area);
+    return true;
+}
+
+void Application::LogPlayArea() const {
+    Log("Play area {}x{} at {},{} in a {}x{} window", playArea_.width, playArea_.height,
+        playArea_.x, playArea_.y, frameWidth_, frameHeight_);
 }
 
 bool Application::Finished() const {
@@ -174,6 +195,7 @@ void Application::Load(const std::function<void(Application&)>& build) {
                                       {"height", device_.height},
                                       {"language", SystemLanguageName(device_.language)},
                                       {"seed", static_cast<int64_t>(options_.seed)}});
+    LogPlayArea();
     engine_.LoadScene([&](Scene&) { build(*this); });
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PlayArea.h"
 #include "engine/platform/DesktopHaptics.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/KeyboardInput.h"
@@ -42,6 +43,9 @@ struct ApplicationOptions {
     std::string dataDir;              // preference store folder; empty: the user's data directory
     std::optional<SystemLanguage> language;
     int width = 540, height = 960;
+    /// The widest play area, width / height: the game is portrait, and in a wider window it keeps
+    /// a centred 3:4 area (the widest screen its layout knows) with the sides filled. 0: any.
+    float maxAspect = 0.75f;
     std::optional<float> dpi;
     uint64_t seed = 1;
     bool developmentBuild = true;
@@ -103,6 +107,8 @@ private:
     void PumpInput();
     void Feed(const PointerScriptEvent& event);
     bool InitRenderer(std::string* error);
+    bool SyncScreen();
+    void LogPlayArea() const;
     void RenderFrame();
 
     ApplicationOptions options_;
@@ -124,6 +130,8 @@ private:
     int warnings_ = 0, errors_ = 0;
     int logCounter_ = -1;
     double lastFrameTime_ = -1;  // steady-clock seconds of the last windowed frame
+    PlayArea playArea_;          // the last play area logged, pixels
+    int frameWidth_ = 0, frameHeight_ = 0;
 };
 
 }  // namespace engine

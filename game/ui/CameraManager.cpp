@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/app/BaseApplication.h"
@@ -146,6 +147,8 @@ void CameraManager::ApplySkyColor() {
     engine::Material& material = sky->GetMaterial();
     material.SetColor("_TopColor", color);
     material.SetColor("_MidColor", color);
+    // The sides of a window wider than the game continue the sky.
+    GetEngine().Module<engine::RenderWorld>().sidesColor = color;
 }
 
 void CameraManager::FadeInToBlack(std::function<void()> onComplete) {

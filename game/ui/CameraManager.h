@@ -1,8 +1,9 @@
 // CameraManager: owns the scene's cameras and takes the view through the phases of the game:
 // the home, play, goal and drop framings (tweens of the virtual player camera's rotation and of
 // its transposer's follow offset), the fades to and from black of the full-view cover, and the
-// sky colour of each level. The scene builder wires the references (Wire); without them (flow
-// tests) the framings are only recorded and the fades run on the manager's own cover alpha.
+// sky colour of each level (which also fills the sides of a window wider than the game). The scene
+// builder wires the references (Wire); without them (flow tests) the framings are only recorded and
+// the fades run on the manager's own cover alpha.
 #pragma once
 
 #include <functional>

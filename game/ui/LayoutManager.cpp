@@ -177,7 +177,8 @@ void LayoutManager::Configure() {
     const int width = RoundToInt(static_cast<float>(w) / d);
     const int height = RoundToInt(static_cast<float>(h) / d);
     engine::Log("SetResolution ==>  {} : {}", width, height);
-    // Full screen at width × height: the renderer draws at this fraction of the window.
+    // Full screen at width × height: the renderer draws the 3D view at this fraction of the
+    // screen (the play area) and scales it up; it never draws above the screen's resolution.
     _renderResolution = {width, height};
     if (screenW > 0) settings.renderScale = static_cast<float>(width) / static_cast<float>(screenW);
 }

@@ -14,13 +14,26 @@ GLuint Renderbuffer(GLenum format, int width, int height, int samples) {
     return rb;
 }
 
+// RGBA8, sampled with linear filtering (the renderer scales the worlds' target up with it).
+GLuint LinearColorTexture(int width, int height) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
 bool Complete() {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 }  // namespace
 
-bool RenderTarget::Create(int width, int height, int samples) {
+bool RenderTarget::Create(int width, int height, int samples, bool depth) {
     Destroy();
     width_ = width;
     height_ = height;
@@ -28,21 +41,32 @@ bool RenderTarget::Create(int width, int height, int samples) {
 
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    colorRb_ = Renderbuffer(GL_RGBA8, width, height, samples_);
-    depthRb_ = Renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    colorTexture_ = LinearColorTexture(width, height);
+    if (samples_ > 1) {
+        colorRb_ = Renderbuffer(GL_RGBA8, width, height, samples_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_,
+                               0);
+    }
+    if (depth) {
+        depthRb_ = Renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    }
     bool ok = Complete();
 
     if (samples_ > 1) {
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        resolveColorRb_ = Renderbuffer(GL_RGBA8, width, height, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  resolveColorRb_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_,
+                               0);
         ok = ok && Complete();
     }
 
+    if (!depth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        return ok;
+    }
     // Same depth format as the main buffer, as depth blits require. Depth textures are not
     // filterable on GLES, hence nearest.
     glGenTextures(1, &depthTexture_);
@@ -67,13 +91,15 @@ bool RenderTarget::Create(int width, int height, int samples) {
 
 void RenderTarget::Destroy() {
     GLuint fbos[] = {fbo_, resolveFbo_, depthFbo_};
-    GLuint rbs[] = {colorRb_, depthRb_, resolveColorRb_};
+    GLuint rbs[] = {colorRb_, depthRb_};
+    GLuint textures[] = {colorTexture_, depthTexture_};
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (GLuint r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
-    if (depthTexture_) glDeleteTextures(1, &depthTexture_);
-    fbo_ = colorRb_ = depthRb_ = resolveFbo_ = resolveColorRb_ = depthFbo_ = depthTexture_ = 0;
+    for (GLuint t : textures)
+        if (t) glDeleteTextures(1, &t);
+    fbo_ = colorRb_ = depthRb_ = resolveFbo_ = depthFbo_ = depthTexture_ = colorTexture_ = 0;
     width_ = height_ = samples_ = 0;
 }
 

@@ -1,8 +1,10 @@
-// RenderTarget: the offscreen framebuffer frames are drawn into: colour and depth, optionally
-// multisampled (then resolved into a single-sample colour buffer), plus a depth copy that shaders
-// can sample (the blob shadows read the opaque surfaces from it). The resolved colour is what the
-// window shows and what ReadPixels returns. Owns the GL objects; Destroy() them while the context
-// is current.
+// RenderTarget: an offscreen framebuffer: colour and, where the target draws a world, depth,
+// optionally multisampled (then resolved into a single-sample colour texture, which is otherwise
+// the colour buffer itself and can be sampled), plus a depth copy that shaders can sample (the blob
+// shadows read the opaque surfaces from it). The renderer keeps two: the cameras' worlds at the
+// rendering resolution, and the whole frame (colour only) that the window shows and ReadPixels
+// returns, unless the first is the whole frame. Owns the GL objects; Destroy() them while the
+// context is current.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -16,8 +18,9 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    /// (Re)creates the buffers; samples <= 1 means no multisampling. False if incomplete.
-    bool Create(int width, int height, int samples);
+    /// (Re)creates the buffers; samples <= 1 means no multisampling; without `depth` there is
+    /// colour only (no depth buffer nor copy). False if incomplete.
+    bool Create(int width, int height, int samples, bool depth = true);
     void Destroy();
 
     int Width() const { return width_; }
@@ -32,11 +35,15 @@ public:
     /// Resolves multisampling (if any) so that ResolvedFramebuffer() holds the frame.
     void Resolve() const;
     GLuint ResolvedFramebuffer() const { return resolveFbo_ ? resolveFbo_ : fbo_; }
+    /// The resolved colour as a texture (RGBA8, linear filtering, row 0 at the bottom).
+    GLuint ColorTexture() const { return colorTexture_; }
+    /// The framebuffer drawn into (multisampled when the target is).
+    GLuint Framebuffer() const { return fbo_; }
 
 private:
     int width_ = 0, height_ = 0, samples_ = 0;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    GLuint resolveFbo_ = 0, resolveColorRb_ = 0;
+    GLuint resolveFbo_ = 0, colorTexture_ = 0;
     GLuint depthFbo_ = 0, depthTexture_ = 0;
 };
 

@@ -140,6 +140,16 @@ void main() {
 }
 )";
 
+// A render target's colour (row 0 at the bottom, as drawn) over the whole viewport.
+const char* const kUpscaleFragment = R"(
+uniform sampler2D uMainTex;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uMainTex, vUv).rgb, 1.0);
+}
+)";
+
 // Signed distance (negative inside) to a disc, ring or arc (uKind 0) or a rounded rectangle or its
 // outline (uKind 1), in the shape's local units; fwidth turns it into one pixel of coverage ramp.
 //   disc: uParams = radius, thickness (0: filled; a ring is centred on the radius), start and

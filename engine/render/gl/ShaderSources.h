@@ -33,6 +33,8 @@ extern const char* const kStreamFragment;
 /// Projected blob shadows: volumes under casters that darken the surfaces inside them.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+/// A texture over the whole viewport, opaque (the worlds' target scaled into the play area).
+extern const char* const kUpscaleFragment;
 /// Screen-space UI quads: images with rounded corners and fills, and text glyphs.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -88,4 +88,35 @@ TEST_F(PointerInputTest, PixelsTopLeftBecomeBottomLeftUnits) {
     EXPECT_THROW(input.SetScreenSize(10, -1), std::invalid_argument);
 }
 
+// A 480 x 270 window of 960 x 540 pixels (high dpi) with the play area 405 x 540 at x 277: the
+// game reads play-area pixels; a press on the sides is not the game's, and a drag that leaves
+// the area reads as on its edge.
+TEST_F(PointerInputTest, PositionsMapIntoThePlayAreaAndTheSidesAreIgnored) {
+    input.SetScreenSize(480, 270);
+    input.SetPlayArea({277, 0, 405, 540}, 960, 540);
+    EXPECT_EQ(input.ScreenWidth(), 405);
+    EXPECT_EQ(input.ScreenHeight(), 540);
+
+    input.BeginFrame();
+    input.PointerDown(100, 100);  // x 200 pixels: on the left side
+    ExpectState({false, false, false});
+    input.PointerDown(440, 10);  // x 880 pixels: on the right side
+    ExpectState({false, false, false});
+
+    input.PointerDown(240, 135);  // the window's centre is the area's centre, bar rounding
+    ExpectState({true, true, false});
+    EXPECT_EQ(input.ScreenPosition(), engine::Vector2(203, 270));
+    input.PointerMove(150, 270);  // x 300 pixels, the bottom edge
+    EXPECT_EQ(input.ScreenPosition(), engine::Vector2(23, 0));
+    EXPECT_EQ(input.ViewportPosition(), engine::Vector2(23.0f / 405.0f, 0));
+    input.PointerMove(0, -20);  // out of the window to the top left, still held
+    EXPECT_EQ(input.ScreenPosition(), engine::Vector2(0, 540));
+    EXPECT_EQ(input.ViewportPosition(), engine::Vector2(0, 1));
+
+    // Viewport units (pointer scripts, the built-in player) are the play area's.
+    EXPECT_EQ(input.ViewportToPixels(0, 1), engine::Vector2(138.5f, 0));
+    EXPECT_EQ(input.ViewportToPixels(1, 0), engine::Vector2(341, 270));
+    EXPECT_THROW(input.SetPlayArea({600, 0, 405, 540}, 960, 540), std::invalid_argument);
+}
+
 }  // namespace

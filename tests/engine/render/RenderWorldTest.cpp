@@ -40,4 +40,19 @@ TEST_F(RenderWorldTest, ComponentsAreListedWhileEnabled) {
     EXPECT_EQ(counts(), (std::vector<size_t>{0, 0, 0, 0}));
 }
 
+// The scene's screen is the play area: cameras and canvases see its size, not the frame's.
+TEST_F(RenderWorldTest, TheScreenIsThePlayAreaOfTheFrame) {
+    auto& world = engine.Module<engine::RenderWorld>();
+    world.SetFrame(960, 540, {277, 0, 405, 540});
+    EXPECT_EQ(world.ScreenWidth(), 405);
+    EXPECT_EQ(world.ScreenHeight(), 540);
+    EXPECT_FLOAT_EQ(world.Aspect(), 0.75f);
+    EXPECT_EQ(world.FrameWidth(), 960);
+    EXPECT_EQ(world.GetPlayArea(), (engine::PlayArea{277, 0, 405, 540}));
+    world.SetScreenSize(540, 960);  // all screen again
+    EXPECT_EQ(world.GetPlayArea(), (engine::PlayArea{0, 0, 540, 960}));
+    EXPECT_THROW(world.SetFrame(960, 540, {600, 0, 405, 540}), std::invalid_argument);
+    EXPECT_THROW(world.SetFrame(960, 540, {0, 0, 0, 540}), std::invalid_argument);
+}
+
 }  // namespace
