@@ -21,6 +21,7 @@
 #include "game/scene/GameScene.h"
 #include "game/ui/SkyPalette.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
             if (j["ev"] == "log") logs.push_back(j["msg"]);
         });
         Load([](engine::Application& a) {
-            game::BuildGameScene(a, {0, std::string(BLOBROAD_SOURCE_DIR) + "/content/levels"});
+            game::BuildGameScene(a, testsupport::ShippedScene());
         });
         StepSeconds(2.5);
         app->Inject({0, engine::PointerScriptEvent::Kind::Down, 0.5f, 0.5f});
