@@ -22,6 +22,7 @@ void BM_HeadlessPlayFrame(benchmark::State& state) {
     engine::ApplicationOptions options;
     options.headless = true;
     options.dataDir = dir.string();
+    options.seed = 1;  // the same play every run
     engine::Application app(options);
     std::string error;
     if (!app.Init(&error)) {

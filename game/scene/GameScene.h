@@ -14,6 +14,9 @@ namespace game {
 struct GameSceneOptions {
     int autoplayPlays = 0;  // above 0: the built-in player plays this many plays, then quits
     std::string levelsDir;  // the level files (content/levels)
+    // The localization document; empty: levelsDir/../localization.json. (Initialized here so
+    // that brace-initialized options may leave it out.)
+    std::string localizationPath = {};
 };
 
 /// Builds the scene into `app`'s engine. Call inside the creation phase (Application::Load).
