@@ -18,13 +18,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# With no display the game runs headless for a few seconds and prints its summary.
+# In a window when there is a display. Without one (and without ARGS) the built-in player plays
+# level 1 headless and the home screen, the play and the result are written as PNGs to
+# build/screenshots/ (scripts/demo.sh). With ARGS the game runs with them as given.
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || [ -n "$(ARGS)" ]; then \
 	  $(EXE) $(ARGS); \
 	else \
-	  echo "No display found: running headless for 5 s."; \
-	  $(EXE) --headless --seconds 5 $(ARGS); \
+	  echo "No display found: the built-in player plays level 1 headless."; \
+	  bash scripts/demo.sh $(EXE); \
 	fi
 
 test: build
