@@ -77,15 +77,14 @@ TEST_F(BlobroadCommandLineTest, BadCommandLinesStopWithAnExitCodeAndAMessageNami
         {"--language Klingon", 2, "Klingon"},
         {"--screenshot shot.png", 2, "FILE@SECONDS"},
         {"--screenshot shot.png@soon", 2, "shot.png@soon"},
-        {"--input '" + script.string() + "' --headless", 2, script.string() + ":3"},
-        {"--input '" + (dir / "missing.txt").string() + "' --headless", 2, "missing.txt"},
+        {"--input '" + script.string() + "'", 2, script.string() + ":3"},
+        {"--input '" + (dir / "missing.txt").string() + "'", 2, "missing.txt"},
         // Values that parse but break later: out of every sane range.
         {"--dpi 1e300", 2, "--dpi needs a number of dots per inch from 10 to 2000, not '1e300'"},
         {"--dpi 1e-300", 2, "--dpi needs a number of dots per inch from 10 to 2000, not '1e-300'"},
         {"--dpi 0", 2, "--dpi"},
         {"--size 2147483647x2147483647", 2,
-         "each from 16 to 16384, such as 540x960, not "
-         "'2147483647x2147483647'"},
+         "each from 16 to 16384, such as 540x960, not '2147483647x2147483647'"},
         {"--size 8x960", 2, "not '8x960'"},
         {"--seconds 1e300", 2, "--seconds needs a number of seconds from 0 to 1000000"},
         {"--seconds -1", 2, "not '-1'"},
@@ -94,20 +93,19 @@ TEST_F(BlobroadCommandLineTest, BadCommandLinesStopWithAnExitCodeAndAMessageNami
         {"--seed -1", 2, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {"--seed 18446744073709551616", 2, "not '18446744073709551616'"},
         {"--screenshot shot.png@1e7", 2, "not 'shot.png@1e7'"},
-        {"--input '" + folder + "' --headless", 2,
+        {"--input '" + folder + "'", 2,
          "--input needs a pointer script file, not the folder '" + folder + "'"},
-        {"--trace '" + folder + "' --headless --frames 3", 2, "cannot open trace file " + folder},
+        {"--trace '" + folder + "'", 2, "cannot open trace file " + folder},
         // A script that releases or drags before it presses.
-        {"--input '" + upFirst.string() + "' --headless --frames 3", 2,
-         upFirst.string() + ":2: 'up' with no press held"},
-        {"--input '" + moveFirst.string() + "' --headless --frames 3", 2,
+        {"--input '" + upFirst.string() + "'", 2, upFirst.string() + ":2: 'up' with no press held"},
+        {"--input '" + moveFirst.string() + "'", 2,
          moveFirst.string() + ":1: 'move' with no press held"},
         // Every trace write fails: said once, and the run fails.
-        {"--trace /dev/full --headless --frames 3", 1,
-         "cannot write trace file /dev/full: No space left on device"},
+        {"--trace /dev/full", 1, "cannot write trace file /dev/full: No space left on device"},
     };
     for (const Case& c : cases) {
-        const Result r = Run(c.args);
+        // A short headless run, should the line be taken.
+        const Result r = Run(c.args + " --headless --frames 3");
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
     }

@@ -131,10 +131,11 @@ TEST_F(BlobroadRunTest, WithoutLevelFilesARunStopsAtStartAndSaysWhereItLookedAnd
          {"level1.json", "none of the 1 level files in " + broken.string() + " can be read"}},
     };
     for (const Case& c : cases) {
-        // A windowed run and a headless one alike; the timeout only guards against a hang.
+        // A windowed run and a headless one alike, both stopped at start (the run's own limit
+        // would end one that started).
         for (const std::string mode : {"", "--headless "}) {
             const Result r = RunWith("cd '" + (dir / "work").string() + "' && timeout 60",
-                                     mode + "--data-dir data " + c.args, exe.string());
+                                     mode + "--seconds 5 --data-dir data " + c.args, exe.string());
             EXPECT_EQ(r.exitCode, 1) << mode << c.args << "\n" << r.output;
             for (const std::string& m : c.mentions)
                 EXPECT_NE(r.output.find(m), std::string::npos) << mode << c.args << "\n"
