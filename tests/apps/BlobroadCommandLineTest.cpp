@@ -200,6 +200,23 @@ TEST_F(BlobroadCommandLineTest, AFullDeflationAcrossLevelTwosHazardFailsAndLevel
         << again.output;
 }
 
+// The body's pressure is traced as it follows the drag: 3 at rest, 7 at the top of the drag's
+// range, 0 at its bottom; small changes are not traced.
+TEST_F(BlobroadCommandLineTest, TheBodysPressureFollowsTheDragInTheTrace) {
+    const fs::path script = Write("drag.txt",
+                                  "3.0 down 0.5 0.5\n3.05 up\n"  // start
+                                  "3.3 down 0.5 0.5\n3.4 move 0.5 0.501\n3.5 move 0.5 0.7\n"  // up
+                                  "4.0 up\n4.2 down 0.5 0.5\n4.5 move 0.5 0.2\n5.0 up\n");  // down
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run("--headless --seconds 5.5 --input '" + script.string() + "' --trace '" +
+                         trace.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<double> pressures;
+    for (const auto& line : ReadTrace(trace))
+        if (line["ev"] == "pressure") pressures.push_back(line["pressure"]);
+    EXPECT_EQ(pressures, (std::vector<double>{3.0, 7.0, 0.0}));
+}
+
 TEST_F(BlobroadCommandLineTest, PlaysNeedsAutoplay) {
     const Result r = Run("--headless --frames 2 --plays 2");
     EXPECT_EQ(r.exitCode, 2) << r.output;
