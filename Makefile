@@ -18,13 +18,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# With no display the game runs headless for a few seconds and prints its summary.
+# In a window when there is a display. Without one (and without ARGS) the built-in player plays
+# level 1 headless and the home screen, the play and the result are written as PNGs to
+# build/screenshots/ (scripts/demo.sh). With ARGS the game runs with them as given.
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || [ -n "$(ARGS)" ]; then \
 	  $(EXE) $(ARGS); \
 	else \
-	  echo "No display found: running headless for 5 s."; \
-	  $(EXE) --headless --seconds 5 $(ARGS); \
+	  echo "No display found: the built-in player plays level 1 headless."; \
+	  bash scripts/demo.sh $(EXE); \
 	fi
 
 test: build
@@ -35,7 +37,7 @@ bench: build
 
 # Mesa's GL driver leaves allocations behind after it is unloaded, which LeakSanitizer reports
 # from an unknown module; the GL tests run with leak detection off, everything else with it on.
-GL_TESTS := RendererTest|CameraFramingRenderTest|UiPassTest|DevPanelTest|SuccessScreenDrawsTheCountedScore
+GL_TESTS := RendererTest|CameraFramingRenderTest|UiPassTest|DevPanelTest|SuccessScreenDrawsTheCountedScore|AScreenshotThatIsNotWrittenFailsTheRun|BlobroadWindowTest
 asan:
 	@$(MAKE) build PRESET=asan
 	@cd build/asan && ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'

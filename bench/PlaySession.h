@@ -45,6 +45,7 @@ public:
         engine::ApplicationOptions options;
         options.headless = true;
         options.dataDir = dir_.string();
+        options.seed = 1;  // the same plays every run
         app_ = std::make_unique<engine::Application>(options);
         std::string error;
         if (!app_->Init(&error)) {

@@ -15,8 +15,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libopenal-dev libstb-dev libimgui-dev
   # fonts: Latin (DejaVu, the UI's rounded Comfortaa) and CJK
   fonts-dejavu-core fonts-noto-cjk fonts-comfortaa
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; a real X display for the windowed test (Xvfb, xdotool, xwininfo)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
 )
 
 missing=()

@@ -2,11 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace blobroad {
 namespace {
+
+// The ranges a value must fall in: past them a float turns infinite or zero, a surface or font
+// atlas cannot be made, or a run outlasts any use.
+constexpr double kMaxSeconds = 1e6;
+constexpr int64_t kMaxFrames = 60'000'000;  // a million seconds of 1/60 s frames
+constexpr int kMaxPlays = 10'000;
+constexpr double kMinDpi = 10, kMaxDpi = 2000;
+constexpr int kMinSide = 16, kMaxSide = 16384;  // pixels
 
 bool ParseDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
@@ -23,8 +33,18 @@ bool ParseInt(const std::string& s, Int& out) {
 
 bool ParseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
+    auto side = [](int v) { return v >= kMinSide && v <= kMaxSide; };
     return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) &&
-           w > 0 && h > 0;
+           side(w) && side(h);
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    return ParseDouble(s, out) && out >= 0 && out <= kMaxSeconds;
+}
+
+// ", not 'VALUE'" for a message about a value that was given.
+std::string Not(const std::string& value) {
+    return value.empty() ? "" : ", not '" + value + "'";
 }
 
 }  // namespace
@@ -38,9 +58,11 @@ const char* UsageText() {
            "  --trace FILE|-         write the event trace as JSON lines\n"
            "  --data-dir DIR         where the preference store lives\n"
            "  --language NAME        device language (English, Japanese, Korean, ...)\n"
-           "  --size WxH             window / screen size in pixels (default 540x960)\n"
-           "  --dpi N                screen dots per inch\n"
-           "  --seed N               random seed\n"
+           "  --size WxH             window / screen size in pixels, 16 to 16384 a side\n"
+           "                         (default 540x960)\n"
+           "  --dpi N                screen dots per inch (10 to 2000)\n"
+           "  --seed N               random seed (default: from the system; the trace's start\n"
+           "                         event records it)\n"
            "  --autoplay [--plays N] the built-in player plays N plays (default 1), then quits\n"
            "  --screenshot FILE@S    write a PNG of the frame at S seconds of real time "
            "(repeatable)\n"
@@ -74,36 +96,43 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (opt == "--autoplay") {
             cl.autoplay = true;
         } else if (opt == "--seconds") {
-            if (!value(v) || !ParseDouble(v, cl.app.seconds) || cl.app.seconds < 0)
-                return fail("--seconds needs a number of seconds, 0 or more" +
-                            (v.empty() ? "" : ", not '" + v + "'"));
+            double seconds = 0;
+            if (!value(v) || !ParseSeconds(v, seconds))
+                return fail("--seconds needs a number of seconds from 0 to 1000000" + Not(v));
+            cl.app.seconds = seconds;
         } else if (opt == "--frames") {
-            if (!value(v) || !ParseInt(v, cl.app.frames) || cl.app.frames < 0)
-                return fail("--frames needs a whole number of frames" +
-                            (v.empty() ? "" : ", not '" + v + "'"));
+            if (!value(v) || !ParseInt(v, cl.app.frames) || cl.app.frames < 0 ||
+                cl.app.frames > kMaxFrames)
+                return fail("--frames needs a whole number of frames from 0 to 60000000" + Not(v));
         } else if (opt == "--plays") {
-            if (!value(v) || !ParseInt(v, cl.plays) || cl.plays < 1)
-                return fail("--plays needs a whole number of plays" +
-                            (v.empty() ? "" : ", not '" + v + "'"));
+            if (!value(v) || !ParseInt(v, cl.plays) || cl.plays < 1 || cl.plays > kMaxPlays)
+                return fail("--plays needs a whole number of plays from 1 to 10000" + Not(v));
         } else if (opt == "--seed") {
-            if (!value(v) || !ParseInt(v, cl.app.seed))
-                return fail("--seed needs a whole number" + (v.empty() ? "" : ", not '" + v + "'"));
+            uint64_t seed = 0;
+            if (!value(v) || !ParseInt(v, seed))
+                return fail("--seed needs a whole number from 0 to " +
+                            std::to_string(std::numeric_limits<uint64_t>::max()) + Not(v));
+            cl.app.seed = seed;
         } else if (opt == "--dpi") {
             double dpi = 0;
-            if (!value(v) || !ParseDouble(v, dpi) || dpi <= 0)
-                return fail("--dpi needs a positive number" +
-                            (v.empty() ? "" : ", not '" + v + "'"));
+            if (!value(v) || !ParseDouble(v, dpi) || dpi < kMinDpi || dpi > kMaxDpi)
+                return fail("--dpi needs a number of dots per inch from 10 to 2000" + Not(v));
             cl.app.dpi = static_cast<float>(dpi);
         } else if (opt == "--size") {
             if (!value(v) || !ParseSize(v, cl.app.width, cl.app.height))
-                return fail("--size needs WIDTHxHEIGHT in pixels, such as 540x960" +
-                            (v.empty() ? "" : ", not '" + v + "'"));
+                return fail(
+                    "--size needs WIDTHxHEIGHT in pixels, each from 16 to 16384, such as 540x960" +
+                    Not(v));
         } else if (opt == "--language") {
             if (!value(v)) return fail("--language needs a language name, such as English");
             cl.app.language = engine::SystemLanguageFromName(v);
             if (!cl.app.language) return fail("--language: unknown language '" + v + "'");
         } else if (opt == "--input") {
             if (!value(cl.app.inputPath)) return fail("--input needs a pointer script file");
+            std::error_code ec;
+            if (std::filesystem::is_directory(cl.app.inputPath, ec))
+                return fail("--input needs a pointer script file, not the folder '" +
+                            cl.app.inputPath + "'");
         } else if (opt == "--trace") {
             if (!value(cl.app.tracePath))
                 return fail("--trace needs a file, or - for standard output");
@@ -116,10 +145,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (opt == "--screenshot") {
             const auto at = value(v) ? v.rfind('@') : std::string::npos;
             engine::ScreenshotRequest shot;
-            if (at == std::string::npos || at == 0 ||
-                !ParseDouble(v.substr(at + 1), shot.seconds) || shot.seconds < 0)
-                return fail("--screenshot needs FILE@SECONDS, such as home.png@2.5" +
-                            (v.empty() ? "" : ", not '" + v + "'"));
+            if (at == std::string::npos || at == 0 || !ParseSeconds(v.substr(at + 1), shot.seconds))
+                return fail(
+                    "--screenshot needs FILE@SECONDS, SECONDS from 0 to 1000000, such as "
+                    "home.png@2.5" +
+                    Not(v));
             shot.path = v.substr(0, at);
             cl.app.screenshots.push_back(shot);
         } else {

@@ -1,5 +1,8 @@
-// blobroad: the game's one entry point. Parses the command line, then runs the game in a window,
-// or headless (see README.md for the options).
+// blobroad: the game's one entry point. Parses the command line, finds the content, then runs the
+// game in a window, or headless (see README.md for the options).
+//
+// Exit codes: 0 the run went as asked; 1 the content is missing or broken, or something the run
+// was asked to write (a screenshot, the trace) was not written; 2 a bad command line or input.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "apps/blobroad/CommandLine.h"
+#include "apps/blobroad/ContentSearch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/runtime/Application.h"
@@ -17,29 +21,37 @@
 
 namespace {
 
-// The level files' folder: --levels-dir, else the first content/levels found from the working
-// directory upwards, then from the executable's folder upwards.
-std::optional<std::filesystem::path> LevelsDir(const blobroad::CommandLine& cl, const char* argv0) {
-    if (!cl.levelsDir.empty()) return std::filesystem::path(cl.levelsDir);
-    std::error_code ec;
-    return game::LevelLoader::FindLevelsDir(
-        {std::filesystem::current_path(ec), std::filesystem::absolute(argv0, ec).parent_path()});
+namespace fs = std::filesystem;
+
+constexpr const char* kLevelsHint = "use --levels-dir DIR to name the folder of level files";
+
+// The level files' folder: --levels-dir, else the first content/levels found by `search`.
+// nullopt, with the places looked in said on standard error, when there is none.
+std::optional<fs::path> LevelsDir(const blobroad::CommandLine& cl,
+                                  const blobroad::ContentSearch& search) {
+    if (!cl.levelsDir.empty()) return fs::path(cl.levelsDir);
+    if (auto found = search.Find("levels", true)) return found;
+    std::fprintf(stderr, "blobroad: no level files: no content/levels folder in %s; %s\n",
+                 search.Describe().c_str(), kLevelsHint);
+    return std::nullopt;
+}
+
+// The level files in `dir`, or an empty list with the reason said on standard error.
+std::vector<fs::path> LevelFiles(const fs::path& dir) {
+    auto files = game::LevelLoader::LevelFiles(dir);
+    if (files.empty())
+        std::fprintf(stderr, "blobroad: no level files (*.json) in %s; %s\n", dir.c_str(),
+                     kLevelsHint);
+    return files;
 }
 
 // --check-levels: reads and builds the template of every level file; prints "FILE: OK" or each
 // problem; 0 when all are valid, 1 when any is broken or none is found.
-int CheckLevels(const blobroad::CommandLine& cl, const char* argv0) {
-    const auto found = LevelsDir(cl, argv0);
-    if (!found) {
-        std::fprintf(stderr, "blobroad: no content/levels folder found; use --levels-dir\n");
-        return 1;
-    }
-    const std::filesystem::path dir = *found;
-    const auto files = game::LevelLoader::LevelFiles(dir);
-    if (files.empty()) {
-        std::fprintf(stderr, "blobroad: %s: no level files (*.json) found\n", dir.c_str());
-        return 1;
-    }
+int CheckLevels(const blobroad::CommandLine& cl, const blobroad::ContentSearch& search) {
+    const auto dir = LevelsDir(cl, search);
+    if (!dir) return 1;
+    const auto files = LevelFiles(*dir);
+    if (files.empty()) return 1;
     int broken = 0;
     for (const auto& path : files) {
         std::vector<std::string> errors;
@@ -58,8 +70,20 @@ int CheckLevels(const blobroad::CommandLine& cl, const char* argv0) {
                 std::printf("%s\n", e.c_str());
         }
     }
-    std::printf("%zu level files in %s, %d broken\n", files.size(), dir.c_str(), broken);
+    std::printf("%zu level files in %s, %d broken\n", files.size(), dir->c_str(), broken);
     return broken ? 1 : 0;
+}
+
+// A play needs at least one level that loads; the broken ones among others are logged by the
+// scene and skipped. False, with every reason said on standard error, when none loads.
+bool AnyLevelLoads(const fs::path& dir, std::size_t fileCount) {
+    std::vector<std::string> errors;
+    if (!game::LevelLoader::LoadDirectory(dir, &errors).empty()) return true;
+    for (const auto& e : errors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "blobroad: none of the %zu level files in %s can be read; %s\n", fileCount,
+                 dir.c_str(), kLevelsHint);
+    return false;
 }
 
 }  // namespace
@@ -67,7 +91,7 @@ int CheckLevels(const blobroad::CommandLine& cl, const char* argv0) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto cl = blobroad::ParseCommandLine(args, &error);
+    auto cl = blobroad::ParseCommandLine(args, &error);
     if (!cl) {
         std::fprintf(stderr, "blobroad: %s\n%s", error.c_str(), blobroad::UsageText());
         return 2;
@@ -77,16 +101,44 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (cl->checkLevels) return CheckLevels(*cl, argv[0]);
+    const blobroad::ContentSearch search = blobroad::ContentSearch::ForThisRun(argv[0]);
+    if (cl->checkLevels) return CheckLevels(*cl, search);
+
+    game::GameSceneOptions sceneOptions;
+    {
+        const auto dir = LevelsDir(*cl, search);
+        if (!dir) return 1;
+        const auto files = LevelFiles(*dir);
+        if (files.empty() || !AnyLevelLoads(*dir, files.size())) return 1;
+        sceneOptions.levelsDir = dir->string();
+    }
 
     engine::Application app(cl->app);
     if (!app.Init(&error)) {
         std::fprintf(stderr, "blobroad: %s\n", error.c_str());
         return 2;
     }
+    // No display: the run is headless. With nothing to end it, the built-in player plays a
+    // level (and quits), rather than a run that goes on unseen.
+    if (!app.NoDisplay().empty()) {
+        const bool bounded = cl->app.seconds >= 0 || cl->app.frames >= 0 || cl->autoplay;
+        if (!bounded && !cl->app.inputPath.empty()) {
+            std::fprintf(stderr,
+                         "blobroad: no display, and a headless replay of %s would never end: "
+                         "add --seconds S or --frames N\n",
+                         cl->app.inputPath.c_str());
+            return 2;
+        }
+        std::fprintf(stderr,
+                     "blobroad: no display: running headless (use --headless to choose this "
+                     "yourself)\n");
+        if (!bounded) cl->autoplay = true;
+    }
 
-    game::GameSceneOptions sceneOptions;
-    if (auto dir = LevelsDir(*cl, argv[0])) sceneOptions.levelsDir = dir->string();
+    // The texts are found on their own, not beside a custom levels folder. When there are none,
+    // the scene looks beside the levels folder, and says once that the screens show text keys.
+    if (auto localization = search.Find("localization.json", false))
+        sceneOptions.localizationPath = localization->string();
     if (cl->autoplay) sceneOptions.autoplayPlays = cl->plays > 0 ? cl->plays : 1;
     const engine::RunSummary summary =
         app.Run([&](engine::Application& a) { game::BuildGameScene(a, sceneOptions); });
@@ -95,5 +147,6 @@ int main(int argc, char** argv) {
         std::FILE* out = cl->app.tracePath == "-" ? stderr : stdout;
         std::fprintf(out, "%s\n", summary.Describe(app.GetEngine().GetTrace()).c_str());
     }
-    return 0;
+    // Each failure was logged as an error when it happened.
+    return summary.Succeeded() ? 0 : 1;
 }

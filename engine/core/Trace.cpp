@@ -19,19 +19,36 @@ Trace::~Trace() {
 }
 
 bool Trace::Open(const std::string& path, std::string* error) {
+    path_ = path == "-" ? "(standard output)" : path;
+    writeError_.clear();
     if (path == "-") {
         file_ = stdout;
         ownsFile_ = false;
-        return true;
+    } else {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) {
+            if (error) *error = "cannot open trace file " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        file_ = f;
+        ownsFile_ = true;
     }
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        if (error) *error = "cannot open trace file " + path + ": " + std::strerror(errno);
+    // A stream already in error (a closed standard output) fails here rather than at a line.
+    if (std::fflush(file_) != 0 || std::ferror(file_)) {
+        const int e = errno;
+        if (error) *error = "cannot write trace file " + path_ + ": " + std::strerror(e);
+        if (ownsFile_) std::fclose(file_);
+        file_ = nullptr;
         return false;
     }
-    file_ = f;
-    ownsFile_ = true;
     return true;
+}
+
+void Trace::WriteFailed(int errorNumber) {
+    writeError_ = "cannot write trace file " + path_ + ": " + std::strerror(errorNumber);
+    if (ownsFile_) std::fclose(file_);
+    file_ = nullptr;  // before logging: the log line is traced too
+    LogError("{}", writeError_);
 }
 
 void Trace::AttachLog() {
@@ -69,9 +86,10 @@ void Trace::Emit(std::string_view ev, std::initializer_list<TraceField> fields) 
         std::visit([&](const auto& v) { line[std::string(f.key)] = v; }, f.value);
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (file_) {
-        std::fputs(text.c_str(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+        errno = 0;
+        const bool written = std::fputs(text.c_str(), file_) >= 0 &&
+                             std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+        if (!written) WriteFailed(errno ? errno : EIO);
     }
     if (sink_) sink_(text);
 }

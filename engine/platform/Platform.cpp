@@ -30,7 +30,7 @@ Platform::~Platform() {
     Shutdown();
 }
 
-bool Platform::Init(const PlatformConfig& config) {
+bool Platform::Init(const PlatformConfig& config, std::string* error) {
     if (config.width < 1 || config.height < 1)
         throw std::invalid_argument("Platform::Init: window size must be positive");
     Shutdown();
@@ -42,10 +42,20 @@ bool Platform::Init(const PlatformConfig& config) {
     // On Android the back key is delivered as SDL_SCANCODE_AC_BACK instead of quitting.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogWarning("Platform: SDL video is not available: {}", SDL_GetError());
+    auto fail = [error](std::string reason) {
+        if (error)
+            *error = std::move(reason);
+        else
+            LogWarning("Platform: {}", reason);
         return false;
-    }
+    };
+    // With no display named and no driver chosen, SDL would only find its offscreen driver (after
+    // probing Wayland, which complains on the console).
+    if (!config.offscreen && !SDL_GetHint(SDL_HINT_VIDEODRIVER) && !SDL_getenv("DISPLAY") &&
+        !SDL_getenv("WAYLAND_DISPLAY"))
+        return fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(fmt::format("SDL video is not available: {}", SDL_GetError()));
     Uint32 flags = config.offscreen
                        ? SDL_WINDOW_HIDDEN
                        : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -53,9 +63,10 @@ bool Platform::Init(const PlatformConfig& config) {
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!window) {
-        LogWarning("Platform: cannot create a {}x{} window: {}", width_, height_, SDL_GetError());
+        std::string reason =
+            fmt::format("cannot create a {}x{} window: {}", width_, height_, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        return fail(std::move(reason));
     }
     // The window manager may have chosen another size.
     SDL_GetWindowSize(window, &width_, &height_);
@@ -71,6 +82,16 @@ void Platform::Shutdown() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     sdl_.reset();
     headless_ = true;
+}
+
+std::string Platform::VideoDriver() const {
+    const char* driver = sdl_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver ? driver : "";
+}
+
+bool Platform::ShowsWindow() const {
+    const std::string driver = VideoDriver();
+    return !driver.empty() && driver != "offscreen" && driver != "dummy";
 }
 
 float Platform::DisplayDpi() const {

@@ -37,13 +37,19 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     /// Opens the window (shown, resizable, high-dpi aware), or in headless mode only records the
-    /// sizes. Returns false with a warning logged when SDL video or the window is not available,
-    /// so the caller can fall back to headless. Sizes below 1 are an argument error.
-    bool Init(const PlatformConfig& config);
+    /// sizes. Returns false when SDL video or the window is not available, so the caller can fall
+    /// back to headless: the reason goes to `error`, or is logged as a warning when `error` is
+    /// null. Sizes below 1 are an argument error.
+    bool Init(const PlatformConfig& config, std::string* error = nullptr);
     /// Closes the window and SDL video; safe to call twice.
     void Shutdown();
 
     bool IsHeadless() const { return headless_; }
+    /// SDL's video driver ("x11", "wayland", "offscreen", ...); "" when headless.
+    std::string VideoDriver() const;
+    /// The window is on a display a person can see: false when headless, and on the drivers SDL
+    /// picks when there is no display at all (offscreen, dummy).
+    bool ShowsWindow() const;
     /// Window size in screen coordinates (the pointer's units), updated on resize.
     int Width() const { return width_; }
     int Height() const { return height_; }

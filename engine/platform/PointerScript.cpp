@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -44,9 +45,10 @@ std::optional<double> ParseNumber(std::string_view field) {
 }
 
 // Parses one line (comment already removed) into `event`; returns the reason it is malformed,
-// or "" when it is good. `previous` is the time of the event before.
-std::string ParseLine(std::string_view line, double previous, PointerScriptEvent& event,
-                      bool& empty) {
+// or "" when it is good. `previous` is the time of the event before; `pressed` whether a press
+// is held after the lines before (updated for this one).
+std::string ParseLine(std::string_view line, double previous, bool& pressed,
+                      PointerScriptEvent& event, bool& empty) {
     std::string_view rest = line;
     const std::string_view timeField = NextField(rest);
     empty = timeField.empty();
@@ -91,6 +93,12 @@ std::string ParseLine(std::string_view line, double previous, PointerScriptEvent
     }
     const std::string_view extra = NextField(rest);
     if (!extra.empty()) return fmt::format("unexpected '{}' after the '{}' event", extra, verb);
+    const bool needsPress =
+        event.kind == PointerScriptEvent::Kind::Move || event.kind == PointerScriptEvent::Kind::Up;
+    if (needsPress && !pressed)
+        return fmt::format("'{}' with no press held (a 'down' must come first)", verb);
+    if (event.kind == PointerScriptEvent::Kind::Down) pressed = true;
+    if (event.kind == PointerScriptEvent::Kind::Up) pressed = false;
     return {};
 }
 
@@ -105,6 +113,9 @@ std::nullopt_t Fail(std::string message, std::string* error) {
 }  // namespace
 
 std::optional<PointerScript> PointerScript::Load(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Fail(fmt::format("{}: is a folder, not a pointer script", path), error);
     std::ifstream file(path, std::ios::binary);
     if (!file) return Fail(fmt::format("{}: cannot read: {}", path, std::strerror(errno)), error);
     std::ostringstream text;
@@ -117,6 +128,7 @@ std::optional<PointerScript> PointerScript::Parse(std::string_view text,
                                                   std::string_view sourceName, std::string* error) {
     PointerScript script;
     double previous = 0;
+    bool pressed = false;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -127,7 +139,7 @@ std::optional<PointerScript> PointerScript::Parse(std::string_view text,
 
         PointerScriptEvent event;
         bool empty = false;
-        const std::string reason = ParseLine(line, previous, event, empty);
+        const std::string reason = ParseLine(line, previous, pressed, event, empty);
         if (!reason.empty())
             return Fail(fmt::format("{}:{}: {}", sourceName, lineNumber, reason), error);
         if (empty) continue;

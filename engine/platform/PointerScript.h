@@ -1,13 +1,14 @@
 // PointerScript: a recorded pointer session to replay, loaded from text. One event a line:
 //
 //   SECONDS down X Y     # press at X, Y
-//   SECONDS move X Y     # drag (or hover) to X, Y
-//   SECONDS up           # release
+//   SECONDS move X Y     # drag the held press to X, Y
+//   SECONDS up           # release the held press
 //   SECONDS back         # the back key
 //
 // SECONDS is real time since start (non-negative, never decreasing); X and Y are viewport units
-// of the play area (the game's screen, PlayArea), 0 to 1 with the origin at the bottom left. `#`
-// starts a comment; blank lines are allowed.
+// of the play area (the game's screen, PlayArea), 0 to 1 with the origin at the bottom left.
+// `move` and `up` need a press held (a `down` since the last `up`). `#` starts a comment; blank
+// lines are allowed.
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -16,10 +19,45 @@
 namespace engine {
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// 64 bits from the system's entropy source; the clock and the process id where it has none.
+uint64_t SystemSeed() {
+    try {
+        std::random_device device;
+        return (uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        return static_cast<uint64_t>(ticks) * 0x9E3779B97F4A7C15ull ^ uint64_t(::getpid());
+    }
 }
 
+// The default data folder used to be named twice (BlobRoad/BlobRoad): a store left there moves up
+// to `dir`, with its journal files, unless `dir` has one of its own.
+void MoveStoreUp(const std::string& oldDir, const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path name = fs::path(PreferenceStore::PathIn(dir)).filename();
+    const fs::path from = fs::path(oldDir) / name, to = fs::path(dir) / name;
+    if (fs::exists(to, ec) || !fs::is_regular_file(from, ec)) return;
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+        const fs::path file = from.string() + suffix;
+        if (fs::exists(file, ec)) fs::rename(file, to.string() + suffix, ec);
+        if (ec) {
+            LogWarning("Cannot move the preference store {} to {}: {}", file.string(), dir,
+                       ec.message());
+            return;
+        }
+    }
+    fs::remove(oldDir, ec);  // only when nothing else is in it
+    Log("Preference store moved from {} to {}", from.string(), to.string());
+}
+}  // namespace
+
 Application::Application(ApplicationOptions options)
-    : options_(std::move(options)), engine_(options_.seed), publisher_(&engine_.GetTrace()) {
+    : options_(std::move(options)),
+      seed_(options_.seed ? *options_.seed : SystemSeed()),
+      engine_(seed_),
+      publisher_(&engine_.GetTrace()) {
     logCounter_ = AddLogListener([this](LogLevel level, std::string_view) {
         if (level == LogLevel::Warning) ++warnings_;
         if (level == LogLevel::Error) ++errors_;
@@ -43,25 +81,34 @@ bool Application::Init(std::string* error) {
         if (!script_) return false;
     }
 
-    // Frames are drawn in a window, or offscreen when a headless run wants screenshots.
+    // Frames are drawn in a window, or offscreen when a headless run wants screenshots. A window
+    // nobody can see (no display: SDL falls back to its offscreen or dummy driver) would run
+    // unseen and unended, so the run goes headless instead and says why through NoDisplay().
     const bool wantScreenshots = !options_.screenshots.empty() || options_.offscreenRendering;
     headless_ = options_.headless;
     PlatformConfig config;
     config.width = options_.width;
     config.height = options_.height;
-    config.headless = headless_ && !wantScreenshots;
-    config.offscreen = headless_ && wantScreenshots;
-    config.openGL = !config.headless;
-    if (!platform_.Init(config)) {
-        if (wantScreenshots) {
-            *error = "screenshots need an OpenGL surface, and none could be created";
+    std::string reason;
+    if (!headless_) {
+        config.openGL = true;
+        if (!platform_.Init(config, &reason)) {
+            noDisplay_ = reason;
+        } else if (!platform_.ShowsWindow()) {
+            noDisplay_ =
+                fmt::format("SDL's {} video driver shows no window", platform_.VideoDriver());
+            platform_.Shutdown();
+        }
+        headless_ = !noDisplay_.empty();
+    }
+    if (headless_) {
+        config.headless = !wantScreenshots;
+        config.offscreen = wantScreenshots;
+        config.openGL = wantScreenshots;
+        if (!platform_.Init(config, &reason)) {
+            *error = "screenshots need an OpenGL surface, and none could be created: " + reason;
             return false;
         }
-        LogWarning("No window available; running headless");
-        headless_ = true;
-        config.headless = true;
-        config.openGL = false;
-        platform_.Init(config);
     }
     if (!platform_.IsHeadless() && !InitRenderer(error)) {
         if (wantScreenshots) return false;
@@ -83,9 +130,11 @@ bool Application::Init(std::string* error) {
     device_.language = options_.language.value_or(DeviceInfo::DetectSystemLanguage());
     device_.developmentBuild = options_.developmentBuild;
 
-    const std::string dir = options_.dataDir.empty()
-                                ? PreferenceStore::DefaultDirectory("BlobRoad", "BlobRoad")
-                                : options_.dataDir;
+    std::string dir = options_.dataDir;
+    if (dir.empty()) {
+        dir = PreferenceStore::DefaultDirectory("", "BlobRoad");
+        if (!dir.empty()) MoveStoreUp(dir + "/BlobRoad", dir);
+    }
     // A store that cannot be used says so once (the store itself when its file fails); the
     // closing summary says it again.
     if (!dir.empty())
@@ -113,10 +162,12 @@ void Application::RenderFrame() {
         const ScreenshotRequest shot = pendingShots_.front();
         pendingShots_.erase(pendingShots_.begin());
         std::string error;
-        if (renderer_->SavePng(shot.path, &error))
+        if (renderer_->SavePng(shot.path, &error)) {
             Log("Screenshot {} at {:.3f} s", shot.path, engine_.GetTime().UnscaledTime());
-        else
+        } else {
+            ++failedShots_;
             LogError("Screenshot {} failed: {}", shot.path, error);
+        }
     }
 }
 
@@ -194,7 +245,7 @@ void Application::Load(const std::function<void(Application&)>& build) {
                                       {"width", device_.width},
                                       {"height", device_.height},
                                       {"language", SystemLanguageName(device_.language)},
-                                      {"seed", static_cast<int64_t>(options_.seed)}});
+                                      {"seed", seed_}});
     LogPlayArea();
     engine_.LoadScene([&](Scene&) { build(*this); });
 }
@@ -223,6 +274,7 @@ void Application::StepFrame() {
 
 RunSummary Application::Finish() {
     engine_.NotifyQuit();
+    failedShots_ += static_cast<int>(pendingShots_.size());
     for (const ScreenshotRequest& shot : pendingShots_)
         LogError("Screenshot {} was not taken: the run ended at {:.3f} s, before {} s", shot.path,
                  engine_.GetTime().UnscaledTime(), shot.seconds);
@@ -235,6 +287,8 @@ RunSummary Application::Finish() {
     s.warnings = warnings_;
     s.errors = errors_;
     if (!prefs_.IsPersistent()) s.notSaved = prefs_.Problem();
+    s.failedScreenshots = failedShots_;
+    s.traceError = engine_.GetTrace().WriteError();
     auto micro = [](double v) { return std::round(v * 1e6) / 1e6; };
     engine_.GetTrace().Emit("end", {{"frames", s.frames},
                                     {"realSeconds", micro(s.realSeconds)},

@@ -2,7 +2,8 @@
 // the pointer (live or replayed from a pointer script), the preference store, the publisher
 // notices, haptics, the device facts and the trace, then runs frames until the run ends: the
 // window closes, or the --seconds / --frames limit is reached. Headless frames advance exactly
-// 1/60 s of real time each, so a run with the same inputs and seed gives the same trace.
+// 1/60 s of real time each, so a run with the same inputs and seed gives the same trace. Without a
+// seed it takes one from the system's entropy (and the trace's start event records it).
 #pragma once
 
 #include <cstdint>
@@ -47,16 +48,20 @@ struct ApplicationOptions {
     /// a centred 3:4 area (the widest screen its layout knows) with the sides filled. 0: any.
     float maxAspect = 0.75f;
     std::optional<float> dpi;
-    uint64_t seed = 1;
+    std::optional<uint64_t> seed;  // empty: drawn from the system's entropy
     bool developmentBuild = true;
 };
 
-/// Frames, times and event counts of a finished run.
+/// Frames, times and event counts of a finished run, and what of it failed.
 struct RunSummary {
     int64_t frames = 0;
     double realSeconds = 0, gameSeconds = 0;
     int warnings = 0, errors = 0;
     std::string notSaved;  // "PATH: reason" when the preference store kept nothing on disk
+    int failedScreenshots = 0;  // not written, or requested past the end of the run
+    std::string traceError;     // why the trace file could not be written; empty when it could
+    /// Every requested screenshot was written and every trace line reached its file.
+    bool Succeeded() const { return failedScreenshots == 0 && traceError.empty(); }
     std::string Describe(const Trace& trace) const;
 };
 
@@ -68,8 +73,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     /// Opens the trace, the pointer script, the platform and the preference store. Returns false
-    /// with `error` set for problems the user must fix (a bad pointer script, an unwritable trace);
-    /// a missing display falls back to headless with a warning.
+    /// with `error` set for problems the user must fix (a bad pointer script, an unwritable trace).
+    /// A window that cannot be opened, or would show on no display (SDL's offscreen or dummy
+    /// driver), makes the run headless; NoDisplay() then says why, for the caller to tell.
     bool Init(std::string* error);
     /// Builds the scene with `build` (one creation phase) and runs frames until the run ends.
     RunSummary Run(const std::function<void(Application&)>& build);
@@ -100,6 +106,10 @@ public:
     const ApplicationOptions& Options() const { return options_; }
     /// Frames advance 1/60 s each, with no window on screen (there may be an offscreen one).
     bool IsHeadless() const { return headless_; }
+    /// Why a window was asked for and the run is headless instead; empty otherwise.
+    const std::string& NoDisplay() const { return noDisplay_; }
+    /// The run's random seed: the one given, or the one drawn from the system.
+    uint64_t Seed() const { return seed_; }
     /// The GL renderer, or null when nothing is drawn (headless without screenshots).
     Renderer* GetRenderer() { return renderer_.get(); }
 
@@ -112,6 +122,7 @@ private:
     void RenderFrame();
 
     ApplicationOptions options_;
+    uint64_t seed_;  // before engine_, which is seeded with it
     Engine engine_;
     Platform platform_;
     PointerInput pointer_;
@@ -125,6 +136,8 @@ private:
     ApplicationEvents appEvents_;
     std::unique_ptr<Renderer> renderer_;
     std::vector<ScreenshotRequest> pendingShots_;  // sorted by time
+    int failedShots_ = 0;
+    std::string noDisplay_;
     bool headless_ = false;
     bool quit_ = false;
     int warnings_ = 0, errors_ = 0;

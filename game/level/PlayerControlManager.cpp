@@ -1,10 +1,14 @@
 #include "game/level/PlayerControlManager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/softbody/BlinkHighlighter.h"
+#include "engine/physics/softbody/ClothActor.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
 #include "engine/physics/softbody/SoftBodySolver.h"
 #include "engine/render/ParticleSystem.h"
@@ -40,6 +44,7 @@ void PlayerControlManager::Initialize() {
 void PlayerControlManager::StartProcess() {
     if (_referenceCount > 0) return;
     _referenceCount = 1;
+    _tracedPressure = -1;
     _downId = InputManager::OnDown.Add([this] { OnDown(); });
     _dragId = InputManager::OnDrag.Add([this](engine::Vector2 p) { OnDrag(p); });
     _upId = InputManager::OnUp.Add([this] { OnUp(); });
@@ -84,6 +89,16 @@ void PlayerControlManager::OnDrag(engine::Vector2 mouseViewPos) {
     _mouseDiff.z = 0;
     App().Manager().Player().UpdateSize(_mouseDiff.y);
     _mousePoint = _mouseDiff;
+    TracePressure();
+}
+
+void PlayerControlManager::TracePressure() {
+    const engine::ClothActor* body = App().Manager().Player().SoftBody();
+    if (!body) return;
+    const float pressure = body->Pressure();
+    if (_tracedPressure >= 0 && std::abs(pressure - _tracedPressure) <= PRESSURE_STEP) return;
+    _tracedPressure = pressure;
+    GetEngine().GetTrace().Emit("pressure", {{"pressure", std::round(pressure * 1000.0) / 1000.0}});
 }
 
 void PlayerControlManager::OnUp() {

@@ -1,7 +1,8 @@
 // PlayerControlManager: turns the vertical drag into the body's size, pushes the body forward
 // every frame while a play runs, and ends the play from what the body and its follow point touch
 // ("Goal" stops the push, "HoleTrigger" wins once, "ColliderDrop" kills, "Helicopter" rides off
-// and wins). One scene component.
+// and wins). Each change of the body's pressure by more than PRESSURE_STEP is traced as
+// ev "pressure". One scene component.
 #pragma once
 
 #include <span>
@@ -33,6 +34,7 @@ public:
     static constexpr float RIDE_FIRST_WAIT = 0.6f;   // game seconds, helicopter chain
     static constexpr float RIDE_SECOND_WAIT = 1.2f;  // game seconds, then end-success
     static constexpr float RIDE_TAIL_WAIT = 1.0f;    // game seconds before the chain ends
+    static constexpr float PRESSURE_STEP = 0.5f;     // pressure change traced (ev "pressure")
 
     // Properties.
     InputAction InputActionStatus() const { return _inputActionStatus; }
@@ -80,6 +82,9 @@ private:
     /// After the helicopter is reached: 0.6 s, then 1.2 s of game time, the trail removed and
     /// the play won; then 1 s more before the chain ends.
     engine::Routine RideChain();
+    /// Traces the body's pressure when it moved more than PRESSURE_STEP from the last one
+    /// traced (the first drag of a play always traces).
+    void TracePressure();
 
     int _referenceCount = 0;  // 1 while started
     InputAction _inputActionStatus = InputAction::None;
@@ -91,6 +96,8 @@ private:
     engine::Vector3 _targetPosition{0, 0, 0};
     bool _isGoalIn = false;    // hole reached or fallen off
     bool _isDropping = false;  // a dropper holds the body: no forward push
+
+    float _tracedPressure = -1;  // last pressure traced this play; negative: none yet
 
     engine::EventId _downId = 0, _dragId = 0, _upId = 0, _collisionId = 0;
     engine::Ref<engine::SoftBodySolver> _subscribedSolver;  // the solver _collisionId is on

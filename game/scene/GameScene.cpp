@@ -135,14 +135,16 @@ void AddModel(SceneBuild& b) {
     model->SetAssets(assets);
     // The texts come with the scene, before any start callback reads them.
     const std::string localizationPath =
-        (std::filesystem::path(options.levelsDir) / ".." / "localization.json")
-            .lexically_normal()
-            .string();
+        !options.localizationPath.empty()
+            ? options.localizationPath
+            : (std::filesystem::path(options.levelsDir) / ".." / "localization.json")
+                  .lexically_normal()
+                  .string();
     std::string localizationError;
     if (auto localization = JSONDataLocalization::Load(localizationPath, &localizationError))
         assets->SetLocalization(std::move(*localization));
     else
-        engine::LogError("{}", localizationError);
+        engine::LogWarning("{}; the screens show their text keys", localizationError);
 }
 
 // The UI canvas on the UI camera's layer, scaled from the phones' reference layout (the layout

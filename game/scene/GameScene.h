@@ -50,6 +50,9 @@ struct GameSceneOptions {
     bool cameras = true;
     int autoplayPlays = 0;  // above 0: the built-in player plays this many plays, then quits
     std::string levelsDir;  // the level files (content/levels)
+    // The localization document; empty: levelsDir/../localization.json. (Initialized here so
+    // that brace-initialized options may leave it out.)
+    std::string localizationPath = {};
 };
 
 /// The mode states, children of the mode manager's object in this order.

@@ -127,8 +127,11 @@ std::string LocalizationManager::GetText(LocalizationDataGroup group, std::strin
         }
         break;
     }
-    engine::LogWarning("localization document '{}': no text for '{}' in group {}", data.name, id,
-                       static_cast<int>(group));
+    // Without a document every text is missing; that was said once when it failed to load.
+    static const JSONDataLocalization kNoDocument;
+    if (!(data == kNoDocument))
+        engine::LogWarning("localization document '{}': no text for '{}' in group {}", data.name,
+                           id, static_cast<int>(group));
     return std::string(id);
 }
 

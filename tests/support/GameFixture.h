@@ -1,5 +1,6 @@
 // A headless game run for tests: an engine::Application with its preference store in a fresh
-// temporary folder, a scene built by the test (or the whole game scene), frames of 1/60 s.
+// temporary folder, seed 1 unless the test gives one, a scene built by the test (or the whole
+// game scene), frames of 1/60 s.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ protected:
         app.reset();
         options.headless = true;
         options.dataDir = dataDir.string();
+        if (!options.seed) options.seed = 1;  // the same run every time, as a test must be
         app = std::make_unique<engine::Application>(options);
         std::string error;
         ASSERT_TRUE(app->Init(&error)) << error;

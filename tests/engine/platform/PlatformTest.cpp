@@ -6,6 +6,7 @@
 
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/PointerInput.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -43,6 +44,23 @@ TEST(PlatformTest, HeadlessInitOnlySetsSizes) {
 
     config.width = 0;
     EXPECT_THROW(platform.Init(config), std::invalid_argument);
+    EXPECT_FALSE(platform.ShowsWindow());
+    EXPECT_EQ(platform.VideoDriver(), "");
+}
+
+// No display named and no driver chosen: no window, and the reason says why (SDL alone would
+// make one on its offscreen driver, where nobody sees it).
+TEST(PlatformTest, WithNoDisplayNoWindowOpensAndTheReasonSaysWhy) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    testsupport::ScopedEnv display("DISPLAY", nullptr);
+    testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    Platform platform;
+    std::string reason;
+    EXPECT_FALSE(platform.Init(PlatformConfig{}, &reason));
+    EXPECT_EQ(reason, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    EXPECT_TRUE(platform.IsHeadless());
+    EXPECT_FALSE(platform.ShowsWindow());
 }
 
 // A real window on SDL's offscreen driver, which needs no display; events are pushed into SDL's
@@ -115,6 +133,8 @@ protected:
 TEST_F(PlatformWindowTest, LeftMouseButtonIsThePointer) {
     EXPECT_FALSE(platform.IsHeadless());
     EXPECT_NE(platform.NativeWindow(), nullptr);
+    EXPECT_EQ(platform.VideoDriver(), "offscreen");
+    EXPECT_FALSE(platform.ShowsWindow()) << "a window on the offscreen driver is on no display";
     Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
     Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID);  // a touch's copy
     Pump();

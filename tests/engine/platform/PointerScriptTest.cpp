@@ -50,6 +50,9 @@ TEST(PointerScriptTest, AcceptsTheEdgesOfEveryRange) {
     EXPECT_EQ(script.Events().size(), 3u);
     EXPECT_TRUE(ParseOk("").Events().empty());
     EXPECT_TRUE(ParseOk("# nothing\n\n").Events().empty());
+    // A second press after a release; the back key needs no press.
+    EXPECT_EQ(ParseOk("0 back\n1 down 0 0\n2 up\n3 down 1 1\n4 move 0 0\n5 up\n").Events().size(),
+              6u);
 }
 
 TEST(PointerScriptTest, MalformedLinesNameTheFileAndLine) {
@@ -71,12 +74,17 @@ TEST(PointerScriptTest, MalformedLinesNameTheFileAndLine) {
         {"+1 up", "s.txt:1: '+1' is not a time"},
         {"1s up", "s.txt:1: '1s' is not a time"},
         {"-1 up", "s.txt:1: time -1 is negative"},
-        {"2 up\n1.5 up", "s.txt:2: time 1.5 is before the previous event's 2"},
+        {"2 back\n1.5 back", "s.txt:2: time 1.5 is before the previous event's 2"},
         {"1 down nan 0.5", "s.txt:1: X 'nan' is not a number"},
         {"1 down 0.5 0.5x", "s.txt:1: Y '0.5x' is not a number"},
         {"1 down 1.5 0.5", "s.txt:1: X 1.5 is outside 0..1"},
         {"1 down 0.5 -0.01", "s.txt:1: Y -0.01 is outside 0..1"},
-        {"0 up\n0 up\n0 up\n0 up\n0 up\n0 up\n0 up\n0 up\n0 up\n0 jump", "s.txt:10: unknown"},
+        {"0 back\n0 back\n0 back\n0 back\n0 back\n0 back\n0 back\n0 back\n0 back\n0 jump",
+         "s.txt:10: unknown"},
+        {"1 up", "s.txt:1: 'up' with no press held (a 'down' must come first)"},
+        {"# hover first\n1 move 0.5 0.5\n2 down 0.5 0.5", "s.txt:2: 'move' with no press held"},
+        {"1 down 0.5 0.5\n2 up\n3 up", "s.txt:3: 'up' with no press held"},
+        {"1 down 0.5 0.5\n2 up\n2.5 back\n3 move 0.5 0.4", "s.txt:4: 'move' with no press held"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -101,6 +109,9 @@ TEST(PointerScriptTest, LoadsFilesAndReportsUnreadableOnes) {
 
     EXPECT_FALSE(PointerScript::Load(path.string(), &error));
     EXPECT_EQ(error.rfind(path.string() + ": cannot read", 0), 0u) << error;
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(PointerScript::Load(folder, &error));
+    EXPECT_EQ(error, folder + ": is a folder, not a pointer script");
     engine::LogCapture log;  // without an error string the reason is logged
     EXPECT_FALSE(PointerScript::Load(path.string(), nullptr));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, path.string()), 1);
