@@ -1,6 +1,8 @@
 // The game in a real window on a private X display (Xvfb), driven by real X pointer events
 // (xdotool), as a player's mouse would: a tap on the home screen starts a play, and the body's
-// pressure follows a drag up and a drag down. Skipped where Xvfb or xdotool is not installed.
+// pressure follows a drag up and a drag down; resized to landscape, the game keeps a centred
+// portrait play area and the drag still works inside it. Skipped where Xvfb or xdotool is not
+// installed.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -96,7 +98,7 @@ protected:
     std::string window;
 };
 
-TEST_F(BlobroadWindowTest, ATapStartsAPlayAndTheBodysPressureFollowsTheDrag) {
+TEST_F(BlobroadWindowTest, ATapStartsAPlayThePressureFollowsTheDragAndLandscapeKeepsAPortraitArea) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     const auto start = trace->WaitFor([](const Json& l) { return l["ev"] == "start"; }, kWaitMs);
     ASSERT_TRUE(start) << GameLog();
@@ -121,7 +123,22 @@ TEST_F(BlobroadWindowTest, ATapStartsAPlayAndTheBodysPressureFollowsTheDrag) {
     const auto flat =
         trace->WaitFor([](const Json& l) { return l["ev"] == "pressure" && l["pressure"] <= 0.5; },
                        kWaitMs, After(*inflated));
-    EXPECT_TRUE(flat) << GameLog();
+    ASSERT_TRUE(flat) << GameLog();
+
+    // Landscape: the play area is the centred 3:4 portrait rectangle of the window's height, and
+    // a drag inside it still inflates the body.
+    ASSERT_NO_FATAL_FAILURE(Xdotool("windowsize --sync " + window + " 960 540"));
+    const auto area = trace->WaitFor(
+        [](const Json& l) {
+            return l["ev"] == "log" && l["msg"] == "Play area 405x540 at 277,0 in a 960x540 window";
+        },
+        kWaitMs, After(*flat));
+    ASSERT_TRUE(area) << GameLog();
+    ASSERT_NO_FATAL_FAILURE(Drag(480, 400, 250));
+    EXPECT_TRUE(
+        trace->WaitFor([](const Json& l) { return l["ev"] == "pressure" && l["pressure"] >= 6.5; },
+                       kWaitMs, After(*area)))
+        << GameLog();
 }
 
 }  // namespace
