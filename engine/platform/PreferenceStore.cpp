@@ -342,6 +342,15 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    // A string written over a string reuses its storage: saving a record again and again
+    // allocates nothing once it has been as long.
+    if (const auto it = values_.find(key); it != values_.end()) {
+        if (auto* held = std::get_if<std::string>(&it->second)) {
+            held->assign(value);
+            Commit(key, it->second);
+            return;
+        }
+    }
     Store(key, std::string(value));
 }
 
@@ -397,7 +406,11 @@ void PreferenceStore::Store(std::string_view key, Value value) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
-    if (db_) Report(db_->Upsert(key, it->second), key);
+    Commit(key, it->second);
+}
+
+void PreferenceStore::Commit(std::string_view key, const Value& value) {
+    if (db_) Report(db_->Upsert(key, value), key);
     Written.Invoke(key);
 }
 

@@ -98,6 +98,8 @@ private:
     bool MoveAside(const std::vector<std::string>& companions, std::string* aside,
                    std::string* moved, std::string* reason) const;
     void Store(std::string_view key, Value value);
+    // Writes the key's new value through to the file and fires Written.
+    void Commit(std::string_view key, const Value& value);
     void Report(bool written, std::string_view key);
     const Value* Find(std::string_view key) const;
 

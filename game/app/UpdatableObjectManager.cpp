@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/app/Util.h"
 
 namespace game {
 
@@ -18,7 +17,7 @@ void UpdatableObjectManager::Add(IUpdatableObject* obj) {
     }
     _updateableObjects.push_back(obj);
     _lifeWatches.emplace_back(dynamic_cast<const engine::Object*>(obj));
-    _updatableObjectsName.push_back(Util::TypeName(typeid(*obj)));
+    _updatableObjectsName.push_back(&_typeNames.Get(typeid(*obj)));
     ++_totalCount;
 }
 
@@ -37,12 +36,20 @@ void UpdatableObjectManager::Update() {
         if (IsDeleted(i)) {
             engine::LogWarning(
                 "UpdatableObjectManager: dropped a deleted {} that was still registered",
-                _updatableObjectsName[static_cast<size_t>(i)]);
+                *_updatableObjectsName[static_cast<size_t>(i)]);
             RemoveAt(i--);
             continue;
         }
         _updateableObjects[static_cast<size_t>(i)]->OnUpdate(delta);
     }
+}
+
+std::vector<std::string> UpdatableObjectManager::Names() const {
+    std::vector<std::string> names;
+    names.reserve(_updatableObjectsName.size());
+    for (const std::string* name : _updatableObjectsName)
+        names.push_back(*name);
+    return names;
 }
 
 int UpdatableObjectManager::IndexOf(const IUpdatableObject* obj) const {
@@ -58,9 +65,10 @@ bool UpdatableObjectManager::IsDeleted(int index) const {
 void UpdatableObjectManager::RemoveAt(int index) {
     // The first equal name, which need not be this entry's own slot when classes repeat; the
     // names are kept for inspection only.
-    const std::string& name = _updatableObjectsName[static_cast<size_t>(index)];
-    _updatableObjectsName.erase(
-        std::find(_updatableObjectsName.begin(), _updatableObjectsName.end(), name));
+    const std::string& name = *_updatableObjectsName[static_cast<size_t>(index)];
+    _updatableObjectsName.erase(std::find_if(_updatableObjectsName.begin(),
+                                             _updatableObjectsName.end(),
+                                             [&](const std::string* n) { return *n == name; }));
     _updateableObjects.erase(_updateableObjects.begin() + index);
     _lifeWatches.erase(_lifeWatches.begin() + index);
     --_totalCount;

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "game/app/Element.h"
 #include "game/app/IUpdatableObject.h"
+#include "game/app/TypeNameCache.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
     /// Number of registered objects.
     int TotalCount() const { return _totalCount; }
     /// The class name of each registered object, in registration order (for inspection).
-    const std::vector<std::string>& Names() const { return _updatableObjectsName; }
+    std::vector<std::string> Names() const;
 
     void Update() override;
 
@@ -39,7 +40,10 @@ private:
     std::vector<IUpdatableObject*> _updateableObjects;  // called every frame, in this order
     std::vector<engine::LifeWatch> _lifeWatches;  // same index; unwatched for non-engine objects
     int _totalCount = 0;
-    std::vector<std::string> _updatableObjectsName;
+    // The names point into _typeNames: registering an object of a class seen before allocates
+    // nothing.
+    std::vector<const std::string*> _updatableObjectsName;
+    TypeNameCache _typeNames;
 };
 
 }  // namespace game

@@ -77,10 +77,7 @@ void JSONDataUser::Write(JsonObjectWriter& w) const {
     w.Set("isToggleHaptic", isToggleHaptic);
     w.Set("selectCharacterIndex", selectCharacterIndex);
     if (dailyReward) {
-        std::vector<JsonObjectWriter> rewards(dailyReward->size());
-        for (std::size_t i = 0; i < dailyReward->size(); ++i)
-            (*dailyReward)[i].Write(rewards[i]);
-        w.Set("dailyReward", rewards);
+        w.SetObjects("dailyReward", *dailyReward);
     } else {
         w.SetNull("dailyReward");
     }

@@ -71,7 +71,9 @@ void UserManager::LoadDataFromLocalStorage() {
 }
 
 void UserManager::SaveDataToLocalStorage() {
-    UserStorage::SetString(App().Platform().Prefs(), App().Model().User().Data().ToJson());
+    _recordWriter.Clear();
+    App().Model().User().Data().Write(_recordWriter);
+    UserStorage::SetString(App().Platform().Prefs(), _recordWriter.Text());
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/app/Element.h"
+#include "game/data/JsonObjectWriter.h"
 
 namespace game {
 
@@ -22,11 +23,13 @@ public:
     /// (UserStorage::BACKUP_KEY) before anything is written, and the log names the members. In
     /// every case marks the record loaded and broadcasts GameEvent::UPDATE_LOCAL_STORAGE_USER.
     void LoadDataFromLocalStorage();
-    /// Writes User.Data as JSON under the record's key, at once.
+    /// Writes User.Data as JSON under the record's key, at once. The text is built in storage
+    /// kept from the last save, so a save (at the end of every play) allocates nothing.
     void SaveDataToLocalStorage();
 
 private:
     bool _isLoaded = false;
+    JsonObjectWriter _recordWriter;
 };
 
 }  // namespace game

@@ -7,31 +7,41 @@
 #include "engine/core/Component.h"
 #include "engine/runtime/Application.h"
 #include "game/app/BaseApplication.h"
-#include "game/app/Util.h"
 #include "game/flow/HomeGameModeState.h"
 
 namespace game {
 
-std::string BackKeyManager::IdentityText(const IBackKey& window) {
-    const std::string type = Util::TypeName(typeid(window));
+void BackKeyManager::WriteIdentityText(const IBackKey& window, std::string& out) {
+    const std::string& type = _typeNames.Get(typeid(window));
+    out.clear();
     if (const auto* component = dynamic_cast<const engine::Component*>(&window))
-        return component->Owner().Name() + " (" + type + ")";
-    return type;
+        out.append(component->Owner().Name()).append(" (").append(type).append(")");
+    else
+        out.append(type);
 }
 
 void BackKeyManager::Push(IBackKey* window) {
     if (!window) throw std::invalid_argument("BackKeyManager.Push: window is null");
     if (std::find(windowStack.begin(), windowStack.end(), window) != windowStack.end()) return;
     windowStack.push_back(window);
-    stack.push_back(IdentityText(*window));
+    std::string text;
+    if (!_spareTexts.empty()) {
+        text = std::move(_spareTexts.back());
+        _spareTexts.pop_back();
+    }
+    WriteIdentityText(*window, text);
+    stack.push_back(std::move(text));
 }
 
 void BackKeyManager::Pop(IBackKey* window) {
     const auto it = std::find(windowStack.begin(), windowStack.end(), window);
     if (it == windowStack.end()) return;
     windowStack.erase(it);
-    const auto text = std::find(stack.begin(), stack.end(), IdentityText(*window));
-    if (text != stack.end()) stack.erase(text);
+    WriteIdentityText(*window, _identity);
+    const auto text = std::find(stack.begin(), stack.end(), _identity);
+    if (text == stack.end()) return;
+    _spareTexts.push_back(std::move(*text));
+    stack.erase(text);
 }
 
 void BackKeyManager::Trigger() {

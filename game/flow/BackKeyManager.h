@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/app/Element.h"
+#include "game/app/TypeNameCache.h"
 #include "game/flow/IBackKey.h"
 
 namespace game {
@@ -29,8 +30,16 @@ public:
 
     void Update() override;
 
-    /// "object name (ClassName)" for a component, the class name otherwise.
-    static std::string IdentityText(const IBackKey& window);
+private:
+    /// "object name (ClassName)" for a component, the class name otherwise, written over `out`.
+    void WriteIdentityText(const IBackKey& window, std::string& out);
+
+    // Pushing and popping the same handlers again reuses the storage of texts popped before:
+    // a popped text's storage is kept in _spareTexts, Pop builds the text it looks for in
+    // _identity, and class names come from _typeNames.
+    TypeNameCache _typeNames;
+    std::string _identity;
+    std::vector<std::string> _spareTexts;
 };
 
 }  // namespace game

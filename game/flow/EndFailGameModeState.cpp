@@ -29,8 +29,7 @@ void EndFailGameModeState::Initialize() {
 
 void EndFailGameModeState::SetScreen() {
     ScreenManager& screens = App().Manager().Screen();
-    screens.SetScreens(screens.GetScreens(
-        {typeid(FailScreen), typeid(LevelProgressScreen), typeid(DamageScreen)}));
+    screens.SetScreens({typeid(FailScreen), typeid(LevelProgressScreen), typeid(DamageScreen)});
 }
 
 void EndFailGameModeState::ProcessIn() {

@@ -26,7 +26,7 @@ void EndSuccessGameModeState::Initialize() {
 
 void EndSuccessGameModeState::SetScreen() {
     ScreenManager& screens = App().Manager().Screen();
-    screens.SetScreens(screens.GetScreens({typeid(SuccessScreen), typeid(LevelProgressScreen)}));
+    screens.SetScreens({typeid(SuccessScreen), typeid(LevelProgressScreen)});
 }
 
 void EndSuccessGameModeState::ProcessIn() {

@@ -30,7 +30,7 @@ void HomeGameModeState::Initialize() {
 
 void HomeGameModeState::SetScreen() {
     ScreenManager& screens = App().Manager().Screen();
-    screens.SetScreens(screens.GetScreens({typeid(HomeScreen), typeid(LevelProgressScreen)}));
+    screens.SetScreens({typeid(HomeScreen), typeid(LevelProgressScreen)});
 }
 
 void HomeGameModeState::ProcessIn() {

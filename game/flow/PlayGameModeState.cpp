@@ -28,7 +28,7 @@ void PlayGameModeState::Initialize() {
 
 void PlayGameModeState::SetScreen() {
     ScreenManager& screens = App().Manager().Screen();
-    screens.SetScreens(screens.GetScreens({typeid(LevelProgressScreen), typeid(ScoreScreen)}));
+    screens.SetScreens({typeid(LevelProgressScreen), typeid(ScoreScreen)});
 }
 
 void PlayGameModeState::ProcessIn() {

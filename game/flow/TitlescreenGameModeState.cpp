@@ -23,7 +23,7 @@ void TitlescreenGameModeState::Initialize() {
 
 void TitlescreenGameModeState::SetScreen() {
     ScreenManager& screens = App().Manager().Screen();
-    screens.SetScreens(screens.GetScreens({typeid(TitleScreen)}));
+    screens.SetScreens({typeid(TitleScreen)});
 }
 
 void TitlescreenGameModeState::ProcessIn() {

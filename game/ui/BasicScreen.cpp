@@ -106,13 +106,18 @@ void BasicScreen::FadeContainer(float alpha, float duration, engine::Ease ease, 
         return;
     }
     // The tween targets the group, a part of this screen, so it never outlives the screen.
-    engine::ui_tween::Fade(Tweens(), group, alpha, duration)
-        .SetEase(ease)
-        .SetDelay(delay)
-        .OnComplete([this, on, then = std::move(then)] {
-            EnableContainer(on);
-            if (then) then();
-        });
+    engine::Tween fade =
+        engine::ui_tween::Fade(Tweens(), group, alpha, duration).SetEase(ease).SetDelay(delay);
+    // Without a follow-up the completion fits std::function's own storage: no allocation.
+    const auto enable = [this, on] { EnableContainer(on); };
+    if (!then) {
+        fade.OnComplete(enable);
+        return;
+    }
+    fade.OnComplete([enable, then = std::move(then)] {
+        enable();
+        then();
+    });
 }
 
 }  // namespace game

@@ -173,13 +173,20 @@ void CameraManager::Fade(float alpha, bool fadeOut, std::function<void()> onComp
                                     [this](float a) { SetCoverAlpha(a); }, alpha, kFadeSeconds);
     tween.SetTarget(target).SetEase(fadeOut ? engine::Ease::OutQuad : engine::Ease::InQuad);
 
-    tween.OnComplete([this, fadeOut, onComplete = std::move(onComplete)] {
-        if (fadeOut) {
-            // Clear again: the cover goes away and the main camera draws first.
-            if (engine::SpriteRenderer* c = _coverFadeout.Get()) c->SetEnabled(false);
-            SetMainCameraDepth(-1);
-        }
-        if (onComplete) onComplete();
+    const auto clear = [this, fadeOut] {
+        if (!fadeOut) return;
+        // Clear again: the cover goes away and the main camera draws first.
+        if (engine::SpriteRenderer* c = _coverFadeout.Get()) c->SetEnabled(false);
+        SetMainCameraDepth(-1);
+    };
+    // Without a follow-up the completion fits std::function's own storage: no allocation.
+    if (!onComplete) {
+        tween.OnComplete(clear);
+        return;
+    }
+    tween.OnComplete([clear, onComplete = std::move(onComplete)] {
+        clear();
+        onComplete();
     });
 }
 

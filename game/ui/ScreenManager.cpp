@@ -30,6 +30,12 @@ void ScreenManager::Initialize() {
 std::vector<BasicScreen*> ScreenManager::GetScreens(
     std::initializer_list<std::type_index> types) const {
     std::vector<BasicScreen*> out;
+    AppendScreens(types, out);
+    return out;
+}
+
+void ScreenManager::AppendScreens(std::initializer_list<std::type_index> types,
+                                  std::vector<BasicScreen*>& out) const {
     for (const std::type_index& type : types) {
         BasicScreen* found = nullptr;
         for (BasicScreen* s : _screens) {
@@ -43,11 +49,15 @@ std::vector<BasicScreen*> ScreenManager::GetScreens(
         else
             engine::Log("Not exist type : {}", type.name());
     }
-    return out;
 }
 
 void ScreenManager::SetScreens(std::vector<BasicScreen*> screens) {
     _activeScreen = std::move(screens);
+}
+
+void ScreenManager::SetScreens(std::initializer_list<std::type_index> types) {
+    _activeScreen.clear();
+    AppendScreens(types, _activeScreen);
 }
 
 void ScreenManager::ShowAll() {

@@ -25,6 +25,9 @@ public:
     /// For each type in order, the first screen whose exact type it is; a missing type is logged.
     std::vector<BasicScreen*> GetScreens(std::initializer_list<std::type_index> types) const;
     void SetScreens(std::vector<BasicScreen*> screens);
+    /// SetScreens(GetScreens(types)), refilling the active list in place: a mode change picks
+    /// its screens without allocating.
+    void SetScreens(std::initializer_list<std::type_index> types);
     void ShowAll();
     void HideAll();
 
@@ -34,6 +37,9 @@ public:
     void Awake() override;
 
 private:
+    void AppendScreens(std::initializer_list<std::type_index> types,
+                       std::vector<BasicScreen*>& out) const;
+
     static engine::Ref<ScreenManager> _instance;
     engine::Ref<engine::SceneObject> _viewContainer;
     std::vector<BasicScreen*> _screens;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,6 +81,51 @@ TEST_F(EventTest, HandlerAddedDuringInvokeWaitsForTheNextOne) {
     ASSERT_EQ(calls.size(), 18u);
     EXPECT_EQ(calls[2], "new0");
     EXPECT_EQ(calls.back(), "new15");
+}
+
+// The replacement may take over the remover's storage only once the invoke has returned: the
+// running handler still reads its own captures after adding it.
+TEST_F(EventTest, HandlerReplacingItselfKeepsItsCapturesUntilItReturns) {
+    EventId self = 0;
+    const std::string tag = "original";
+    self = event.Add([this, &self, tag](int) {
+        event.Remove(self);
+        AddLogging("replacement");
+        calls.push_back(tag);
+    });
+    event.Invoke(0);
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"original", "replacement"}));
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+// What a handler captured is released when it is removed: at once outside an invoke, when the
+// outermost invoke returns inside one. A handler added later holds only its own captures.
+TEST_F(EventTest, RemovedHandlersReleaseWhatTheyCaptured) {
+    auto first = std::make_shared<int>(1);
+    auto second = std::make_shared<int>(2);
+    const EventId a = event.Add([first](int) {});
+    EventId b = 0;
+    long countAfterRemove = 0;
+    b = event.Add([this, second, &b, &countAfterRemove](int) {
+        event.Remove(b);
+        countAfterRemove = second.use_count();
+    });
+    event.Remove(a);
+    EXPECT_EQ(first.use_count(), 1);
+
+    EXPECT_EQ(second.use_count(), 2);
+    event.Invoke(0);
+    EXPECT_EQ(countAfterRemove, 2) << "kept while it runs";
+    EXPECT_EQ(second.use_count(), 1) << "released once the invoke returned";
+    EXPECT_TRUE(event.Empty());
+
+    for (int i = 0; i < 3; ++i)
+        AddLogging("later" + std::to_string(i));
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"later0", "later1", "later2"}));
+    EXPECT_EQ(first.use_count(), 1);
+    EXPECT_EQ(second.use_count(), 1);
 }
 
 TEST_F(EventTest, LaterHandlerRemovedDuringInvokeIsNotCalled) {

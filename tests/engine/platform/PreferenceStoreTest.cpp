@@ -98,6 +98,27 @@ TEST_F(PreferenceStoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_FALSE(cleared.HasKey("name"));
 }
 
+// A string written over a string, longer or shorter, is the whole new text in memory and in the
+// file; over a number it takes the key as a string.
+TEST_F(PreferenceStoreTest, AStringWrittenOverAnotherIsStoredWhole) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(path_));
+        store.SetString("record", std::string(300, 'a'));
+        store.SetString("record", "short");
+        EXPECT_EQ(store.GetString("record"), "short");
+        store.SetString("record", std::string(500, 'b'));
+        store.SetString("record", "the last text");
+        store.SetInt("number", 3);
+        store.SetString("number", "three");
+    }
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.GetString("record"), "the last text");
+    EXPECT_EQ(store.GetString("number"), "three");
+    EXPECT_EQ(store.GetInt("number", -1), -1);
+}
+
 TEST_F(PreferenceStoreTest, ValueOfAnotherTypeGivesTheFallback) {
     PreferenceStore store;  // in memory: the rule does not depend on the file
     store.SetInt("i", 3);

@@ -111,6 +111,29 @@ TEST_F(UserManagerTest, ARelaunchReadsTheStoredRecordBeforeAnnouncingIt) {
     EXPECT_EQ(Stored(), saved);
 }
 
+// Each save stores the record as it is then, whole, whether its text grew or shrank since the
+// last one.
+TEST_F(UserManagerTest, EachSaveStoresTheWholeRecordOfThatMoment) {
+    Launch();
+    const std::vector<game::DailyReward> rewards = {{"d1", "coin", 50, true, "2024-05-01"},
+                                                    {"d2", std::nullopt, 7, false, std::nullopt}};
+    const auto save = [&] {
+        scene.userManager->SaveDataToLocalStorage();
+        EXPECT_EQ(Prefs().GetString(kUserKey), scene.user->Data().ToJson());
+        EXPECT_EQ(Stored(), scene.user->Data());
+    };
+    scene.user->SetTagId("A rather long player tag of many letters");
+    scene.user->SetDailyReward(rewards);
+    scene.user->SetTopScore(1234.5625);
+    save();
+    scene.user->SetTagId(std::nullopt);
+    scene.user->SetDailyReward(std::vector<game::DailyReward>{rewards[1]});
+    scene.user->SetTopScore(0);
+    save();
+    scene.user->SetDailyReward(std::nullopt);
+    save();
+}
+
 TEST_F(UserManagerTest, UnreadableStoredTextIsKeptAsideAndTheGameGoesOn) {
     struct Case {
         const char* text;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -23,6 +25,12 @@ public:
 
 private:
     bool answer_;
+};
+
+// A handler on an object of the scene: its text names the object and the class.
+class SceneHandler : public engine::Component, public IBackKey {
+public:
+    bool PressBackKey() override { return false; }
 };
 
 class BackKeyManagerTest : public FlowFixture {
@@ -97,6 +105,37 @@ TEST_F(BackKeyManagerTest, DuplicatePushesAndAbsentPopsAreIgnored) {
     EXPECT_TRUE(Keys().stack.empty());
     Keys().Trigger();  // empty: nothing to call
     EXPECT_THROW(Keys().Push(nullptr), std::invalid_argument);
+}
+
+// Pushed and popped over and over, the stack's texts stay whole and name their handlers in push
+// order; a handler whose object was renamed since its push no longer matches its text, which
+// stays.
+TEST_F(BackKeyManagerTest, TheTextsNameTheirHandlersThroughPushesAndPops) {
+    auto* longer =
+        Scene().CreateObject("A handler with a rather long name")->AddComponent<SceneHandler>();
+    auto* shorter = Scene().CreateObject("B")->AddComponent<SceneHandler>();
+    const std::string longText = "A handler with a rather long name (SceneHandler)";
+    const std::string shortText = "B (SceneHandler)";
+    Keys().windowStack.clear();
+    Keys().stack.clear();
+
+    Keys().Push(longer);
+    Keys().Push(&taking);
+    Keys().Pop(longer);
+    Keys().Push(shorter);
+    EXPECT_EQ(Keys().stack, (std::vector<std::string>{"Handler", shortText}));
+    Keys().Pop(&taking);
+    Keys().Push(longer);
+    Keys().Push(&passing);
+    EXPECT_EQ(Keys().stack, (std::vector<std::string>{shortText, longText, "Handler"}));
+
+    shorter->Owner().SetName("Renamed");
+    Keys().Pop(shorter);
+    Keys().Pop(&passing);
+    EXPECT_EQ(Keys().windowStack, std::vector<IBackKey*>{longer});
+    EXPECT_EQ(Keys().stack, (std::vector<std::string>{shortText, longText}));
+    Keys().Pop(longer);
+    EXPECT_EQ(Keys().stack, std::vector<std::string>{shortText});
 }
 
 }  // namespace

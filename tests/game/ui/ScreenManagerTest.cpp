@@ -38,6 +38,13 @@ TEST_F(ScreenManagerTest, ListsTheScreensUnderTheContainerAndLogsWhatIsMissing) 
         {typeid(game::HomeScreen), typeid(game::FailScreen), typeid(game::TitleScreen)});
     EXPECT_EQ(list, (std::vector<BasicScreen*>{home, title}));
     EXPECT_TRUE(logs.Contains("Not exist type : "));
+
+    // Setting the active screens by type picks the same screens and replaces the list.
+    manager->SetScreens({typeid(game::TitleScreen)});
+    EXPECT_EQ(manager->ActiveScreens(), std::vector<BasicScreen*>{title});
+    manager->SetScreens(
+        {typeid(game::HomeScreen), typeid(game::FailScreen), typeid(game::TitleScreen)});
+    EXPECT_EQ(manager->ActiveScreens(), list);
 }
 
 }  // namespace
