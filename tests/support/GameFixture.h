@@ -36,6 +36,13 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
+    /// Options for a run that draws every frame offscreen, for tests that read pixels back.
+    static engine::ApplicationOptions Offscreen() {
+        engine::ApplicationOptions options;
+        options.offscreenRendering = true;
+        return options;
+    }
+
     /// Ends the current run (if any) and starts a new one on the same data folder: a relaunch.
     void NewRun(engine::ApplicationOptions options = {}) {
         app.reset();

@@ -52,9 +52,7 @@ TEST_F(DevPanelTest, WithoutARendererItStaysOffAndNeverDraws) {
 // Offscreen frames: the panel draws over the (black, camera-less) frame where its window is, and
 // nothing once the callback is gone.
 TEST_F(DevPanelTest, DrawsItsWindowOverTheFrameWhileACallbackIsSet) {
-    engine::ApplicationOptions options;
-    options.offscreenRendering = true;
-    NewRun(options);
+    NewRun(Offscreen());
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL here";
     LoadEmpty();
     ASSERT_TRUE(Panel().Attach(Host()));

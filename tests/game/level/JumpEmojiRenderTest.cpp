@@ -33,9 +33,7 @@ class JumpEmojiRenderTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         std::filesystem::remove_all(dataDir);
-        engine::ApplicationOptions options;
-        options.offscreenRendering = true;
-        NewRun(options);
+        NewRun(Offscreen());
     }
 
     game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }

@@ -177,9 +177,7 @@ TEST_F(GameSceneTest, APressInHomeStartsAPlayAndTheEventHubClosesTheCycle) {
 // The success screen drawn over the game: its score counts up to the play's points times ten with
 // group separators. With BLOBROAD_SCREENSHOT_DIR set the frame is kept as success-score.png there.
 TEST_F(GameSceneTest, TheSuccessScreenDrawsTheCountedScoreWithGroupSeparators) {
-    engine::ApplicationOptions options;
-    options.offscreenRendering = true;
-    NewRun(options);
+    NewRun(Offscreen());
     LoadGame();
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen GL here";
     StepSeconds(2.5);
