@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "engine/tween/Ease.h"
 
@@ -76,6 +77,16 @@ public:
     Tween& OnUpdate(Callback fn);
     Tween& OnStepComplete(Callback fn);
     Tween& OnComplete(Callback fn);
+    /// Completes with `first`, then `then` when it is set. Without `then` only `first` is stored,
+    /// so a small `first` fits the callback's own storage and allocates nothing.
+    template <class F>
+    Tween& OnComplete(F first, Callback then) {
+        if (!then) return OnComplete(Callback(std::move(first)));
+        return OnComplete(Callback([first = std::move(first), then = std::move(then)] {
+            first();
+            then();
+        }));
+    }
     Tween& OnKill(Callback fn);
 
     friend bool operator==(const Tween&, const Tween&) = default;

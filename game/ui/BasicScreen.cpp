@@ -108,16 +108,7 @@ void BasicScreen::FadeContainer(float alpha, float duration, engine::Ease ease, 
     // The tween targets the group, a part of this screen, so it never outlives the screen.
     engine::Tween fade =
         engine::ui_tween::Fade(Tweens(), group, alpha, duration).SetEase(ease).SetDelay(delay);
-    // Without a follow-up the completion fits std::function's own storage: no allocation.
-    const auto enable = [this, on] { EnableContainer(on); };
-    if (!then) {
-        fade.OnComplete(enable);
-        return;
-    }
-    fade.OnComplete([enable, then = std::move(then)] {
-        enable();
-        then();
-    });
+    fade.OnComplete([this, on] { EnableContainer(on); }, std::move(then));
 }
 
 }  // namespace game

@@ -179,15 +179,7 @@ void CameraManager::Fade(float alpha, bool fadeOut, std::function<void()> onComp
         if (engine::SpriteRenderer* c = _coverFadeout.Get()) c->SetEnabled(false);
         SetMainCameraDepth(-1);
     };
-    // Without a follow-up the completion fits std::function's own storage: no allocation.
-    if (!onComplete) {
-        tween.OnComplete(clear);
-        return;
-    }
-    tween.OnComplete([clear, onComplete = std::move(onComplete)] {
-        clear();
-        onComplete();
-    });
+    tween.OnComplete(clear, std::move(onComplete));
 }
 
 }  // namespace game
