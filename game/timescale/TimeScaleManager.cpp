@@ -27,9 +27,9 @@ void TimeScaleManager::Initialize() {
     if (_tweenTimeScale.IsActive()) EndRamp();
     _tweenTimeScale.Kill();
     _rampStarted = false;
-    _timeScale = 1;
     engine::Time& time = GetEngine().GetTime();
-    const bool changed = time.TimeScale() != 1;
+    const bool changed = time.TimeScale() != 1 || _timeScale != 1;
+    _timeScale = 1;
     time.SetTimeScale(1);
     time.SetFixedDeltaTime(FIXED_TIME_STEP);
     if (changed) GetEngine().GetTrace().Emit("timescale", {{"scale", 1.0}});
@@ -90,6 +90,10 @@ void TimeScaleManager::EndRamp() {
     if (!_rampStarted) return;
     _rampStarted = false;
     GetEngine().GetTrace().Emit("timescale", {{"scale", Rounded(_timeScale)}});
+}
+
+void TimeScaleManager::OnApplicationPause(bool paused) {
+    if (!paused) Initialize();
 }
 
 void TimeScaleManager::OnDestroy() {

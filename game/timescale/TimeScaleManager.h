@@ -5,7 +5,8 @@
 // physics and the soft body drawn from it move smoothly in slow motion instead of in 0.02 s
 // jumps of game time, and it is exactly 0.02 s again at scale 1.
 //
-// Each ramp is traced as ev "timescale" with "scale" twice: at its first step and at its end.
+// Each ramp is traced as ev "timescale" with "scale" twice: at its first step (with "to", its
+// target) and at its end or where a new ramp cut it; a return to normal time is traced once.
 #pragma once
 
 #include "engine/tween/Ease.h"
@@ -44,6 +45,8 @@ public:
     void SetTimeScale(float timeScale) { _timeScale = timeScale; }
     bool IsRamping() const { return _tweenTimeScale.IsActive(); }
 
+    /// Back from the background the game runs at normal time: as Initialize.
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
 private:

@@ -67,6 +67,19 @@ TEST_F(TimeScaleManagerTest, InitializeSetsNormalTime) {
     EXPECT_EQ(traced[0]["scale"], 1.0);
 }
 
+// Back from the background mid-ramp, the world runs at normal time, fixed step included.
+TEST_F(TimeScaleManagerTest, ResumingFromTheBackgroundRestoresNormalTime) {
+    manager->StartBulletTime(0.2f, 1.0f);
+    Run(0.5);
+    engine.NotifyPause(true);
+    engine.NotifyPause(false);
+    Run(1.0);
+    EXPECT_EQ(Clock().TimeScale(), 1.0f);
+    EXPECT_EQ(Clock().FixedDeltaTime(), 0.02f);
+    ASSERT_EQ(traced.size(), 3u);  // the ramp's start, where it was cut, and normal time
+    EXPECT_EQ(traced[2]["scale"], 1.0);
+}
+
 TEST_F(TimeScaleManagerTest, StopBulletTimeLeavesAScaleNearOneAndRampsBackFromFurther) {
     struct Case {
         float from;
