@@ -40,12 +40,15 @@ void TimeScaleManager::StartBulletTime(float timeScale, float duration) {
 }
 
 void TimeScaleManager::StopBulletTime(float duration) {
-    if (std::abs(_timeScale - 1) <= NORMAL_TOLERANCE) return;
+    // Near 1 there is nothing to undo, unless a ramp is still taking the world away from it.
+    const bool leaving = IsRamping() && std::abs(_target - 1) > NORMAL_TOLERANCE;
+    if (std::abs(_timeScale - 1) <= NORMAL_TOLERANCE && !leaving) return;
     Ramp(1, duration, engine::Ease::InQuad);
 }
 
 void TimeScaleManager::TriggerAutoBulletTime(float timeScale, float durationForward,
                                              float durationBack) {
+    // Replaces the ramp's own end: it traces the end, then the way back starts at once.
     Ramp(timeScale, durationForward, engine::Ease::OutCubic).OnComplete([this, durationBack] {
         EndRamp();
         Ramp(1, durationBack, engine::Ease::InCubic);

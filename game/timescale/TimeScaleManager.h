@@ -33,7 +33,7 @@ public:
     /// Ramps the scale to `timeScale` (0 or more) over `duration` real seconds, easing out.
     void StartBulletTime(float timeScale, float duration);
     /// Ramps back to 1 over `duration` real seconds, easing in; nothing when already within
-    /// NORMAL_TOLERANCE of 1.
+    /// NORMAL_TOLERANCE of 1 (and no ramp is still taking the scale away from 1).
     void StopBulletTime(float duration);
     /// Down to `timeScale` over `durationForward` real seconds, then at once back to 1 over
     /// `durationBack` real seconds (ease out, then in, cubic). A big hit calls this.

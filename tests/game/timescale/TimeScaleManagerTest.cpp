@@ -100,6 +100,17 @@ TEST_F(TimeScaleManagerTest, StopBulletTimeLeavesAScaleNearOneAndRampsBackFromFu
     EXPECT_EQ(Clock().FixedDeltaTime(), 0.02f);
 }
 
+// A stop right after a start, while the scale is still near 1, still brings the world back.
+TEST_F(TimeScaleManagerTest, StopBulletTimeJustAfterAStartRampsBack) {
+    manager->StartBulletTime(0.2f, 5.0f);
+    Run(1.0 / 60);
+    ASSERT_GT(Clock().TimeScale(), 0.99f);
+    manager->StopBulletTime(0.5f);
+    Run(1.0);
+    EXPECT_EQ(Clock().TimeScale(), 1.0f);
+    EXPECT_FALSE(manager->IsRamping());
+}
+
 // The ramps run on real time: 0.5 s down to 0.2 and 1 s back, though game time runs at a fifth.
 TEST_F(TimeScaleManagerTest, AutoBulletTimeTakesItsRealSecondsHoweverSlowTheWorld) {
     const double start = Clock().UnscaledTime();
