@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -80,6 +81,7 @@ DebugConsoleManager* BuildDebugConsole(SceneObject& canvas, SceneObject& manager
     w.toggleShowTimer = AddToggle(*w.console, "ToggleShowTimer");
     w.dropdownBgm = UiChild(*w.console, "DropdownBgm")->AddComponent<engine::Dropdown>();
     w.dropdownBgm->SetOptions({"Bgm1", "Bgm2", "Bgm3", "Bgm4", "Bgm5"});
+    w.buttonBulletTime = UiChild(*w.console, "ButtonBulletTime")->AddComponent<engine::Button>();
 
     // The status line along the bottom edge; the manager places it at (0, 85).
     w.bottomInfo = UiChild(*root, "BottomInfo", &rect);

@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/debug/DevPanel.h"
 #include "engine/runtime/Application.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -23,9 +24,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
 #include "game/app/Model.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameEvent.h"
+#include "game/timescale/TimeScaleManager.h"
 #include "game/ui/NumberFormat.h"
 #include "game/ui/SoundCategory.h"
 
@@ -77,6 +80,7 @@ void DebugConsoleManager::Wire(const Wiring& w) {
     _inputFieldFixLevel = w.inputFieldFixLevel;
     _inputFieldJumpLevel = w.inputFieldJumpLevel;
     _dropdownBgm = w.dropdownBgm;
+    _buttonBulletTime = w.buttonBulletTime;
     _textInfo = w.textInfo;
 }
 
@@ -157,6 +161,8 @@ void DebugConsoleManager::AddListeners() {
             SetDropdownBgm(index);
             Refresh({false, false, true});
         });
+    if (_buttonBulletTime)
+        _bulletTimeListener = _buttonBulletTime->onClick.Add([this] { OnBulletTimeClicked(); });
 }
 
 void DebugConsoleManager::RemoveListeners() {
@@ -165,6 +171,12 @@ void DebugConsoleManager::RemoveListeners() {
     if (_inputFieldFixLevel) _inputFieldFixLevel->onValueChanged.Remove(_inputListeners[0]);
     if (_inputFieldJumpLevel) _inputFieldJumpLevel->onValueChanged.Remove(_inputListeners[1]);
     if (_dropdownBgm) _dropdownBgm->onValueChanged.Remove(_dropdownListener);
+    if (_buttonBulletTime) _buttonBulletTime->onClick.Remove(_bulletTimeListener);
+}
+
+void DebugConsoleManager::OnBulletTimeClicked() {
+    App().Manager().TimeScale().TriggerAutoBulletTime(BULLET_TIME_SCALE, BULLET_TIME_FORWARD,
+                                                      BULLET_TIME_BACK);
 }
 
 // --- listeners ------------------------------------------------------------------------------
@@ -398,6 +410,8 @@ void DebugConsoleManager::DrawPanel(engine::DevPanel& panel) {
             int index = d->Value();
             if (panel.Combo("Music", index, d->Options())) d->SetValue(index);
         }
+        if (engine::Button* b = _buttonBulletTime.Get())
+            if (panel.Button("Bullet time")) b->onClick.Invoke();
         if (panel.Button("Close")) SetToggleConsole(false);
     }
     panel.End();

@@ -4,10 +4,13 @@
 // screen shows the active flags. The flags persist in the preference store and are restored at
 // start and on every open and close of the console, the fix and jump level numbers with them.
 //
-// The toggles, input fields and drop-down are engine UI components on (hidden) objects under the
-// console; where a window is drawn, the developer panel (engine::DevPanel) shows a check box or
-// field for each and routes changes into them, so the same listeners run. The console opens with
-// the backquote key or three taps within 1 s in the top-left corner square of the screen; taps
+// The "bullet time" button slows the world down to BULLET_TIME_SCALE for a moment (the manager's
+// TriggerAutoBulletTime), to try slow motion without a big hit.
+//
+// The toggles, input fields, drop-down and button are engine UI components on (hidden) objects
+// under the console; where a window is drawn, the developer panel (engine::DevPanel) shows a check
+// box or field for each and routes changes into them, so the same listeners run. The console opens
+// with the backquote key or three taps within 1 s in the top-left corner square of the screen; taps
 // in that square are the console's and never reach the game.
 #pragma once
 
@@ -20,6 +23,7 @@
 #include "game/app/Element.h"
 
 namespace engine {
+class Button;
 class DevPanel;
 class Dropdown;
 class Image;
@@ -47,6 +51,11 @@ public:
     static constexpr int TRIGGER_TAPS = 3;
     static constexpr float TRIGGER_SECONDS = 1.0f;
     static constexpr float TRIGGER_CORNER = 0.15f;
+    /// The "bullet time" button: down to this scale over BULLET_TIME_FORWARD real seconds, then
+    /// back to 1 over BULLET_TIME_BACK.
+    static constexpr float BULLET_TIME_SCALE = 0.2f;
+    static constexpr float BULLET_TIME_FORWARD = 0.5f;
+    static constexpr float BULLET_TIME_BACK = 1.0f;
 
     /// The scene's references (the editor's fields); every one must be set before creation ends.
     struct Wiring {
@@ -65,7 +74,8 @@ public:
         engine::Toggle* toggleShowTimer = nullptr;
         engine::InputField* inputFieldFixLevel = nullptr;
         engine::InputField* inputFieldJumpLevel = nullptr;
-        engine::Dropdown* dropdownBgm = nullptr;  // may be null
+        engine::Dropdown* dropdownBgm = nullptr;     // may be null
+        engine::Button* buttonBulletTime = nullptr;  // may be null
         engine::Text* textInfo = nullptr;
     };
     void Wire(const Wiring& wiring);
@@ -83,6 +93,8 @@ public:
     void SetInputTextJumpToStage(std::string_view text);
     /// The music of option `index`: SoundCategory index + 101.
     void SetDropdownBgm(int index);
+    /// The "bullet time" button: a short slow motion of the whole world.
+    void OnBulletTimeClicked();
     /// True when a press at `screenPixels` (bottom-left origin) falls on the active trigger's
     /// corner square. Such presses are the console's: the trigger's hit target keeps them from
     /// the screens, and the input manager ignores them.
@@ -128,12 +140,14 @@ private:
     engine::Ref<engine::InputField> _inputFieldFixLevel;
     engine::Ref<engine::InputField> _inputFieldJumpLevel;
     engine::Ref<engine::Dropdown> _dropdownBgm;
+    engine::Ref<engine::Button> _buttonBulletTime;
     engine::Ref<engine::Text> _textInfo;
 
     // Listener ids, in the order of Toggles(), then the fix and jump fields, then the drop-down.
     engine::EventId _toggleListeners[8] = {};
     engine::EventId _inputListeners[2] = {};
     engine::EventId _dropdownListener = 0;
+    engine::EventId _bulletTimeListener = 0;
     std::string _info;                    // the status text, rebuilt in place
     double _tapTimes[TRIGGER_TAPS] = {};  // real seconds of the latest corner taps, oldest first
     int _tapCount = 0;

@@ -36,6 +36,14 @@ constexpr float kSlackCompression = 1e-4f;
 constexpr float kVolumeVelocity = 0.05f;
 // Deformation velocity kept per step (0.02 s): the wobble dies out in a few tenths of a second.
 constexpr float kDeformationKeep = 0.85f;
+// The step the per-step fractions above (and the friction) are given for. Other steps (slow
+// motion shortens them) scale the fractions so that they act alike per second of game time.
+constexpr float kReferenceStep = 0.02f;
+
+// A fraction `keep` kept per reference step, for a step of `steps` reference steps.
+float KeptOver(float keep, float steps) {
+    return std::pow(keep, steps);
+}
 
 struct StepParams {
     float h = 0;             // substep, s
@@ -391,7 +399,11 @@ void SoftBodySolver::RemoveActor(ClothActor* actor) {
 void SoftBodySolver::Step(float dt) {
     if (!(dt > 0)) return;
     SoftBodyWorld::Impl& world = GetEngine().Module<SoftBodyWorld>().Internals();
-    const int count = std::max(1, substeps);
+    // `substeps` is the count for a reference step; a shorter step takes fewer substeps, so the
+    // substeps keep their length: one constraint iteration each makes the body stiffer as the
+    // substeps shorten, and a body in slow motion would otherwise stand rounder than in play.
+    const int count = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(substeps) * dt / kReferenceStep)));
     contacts_.clear();
     for (size_t a = 0; a < actors_.size(); ++a) {
         ClothActor& actor = *actors_[a];
@@ -418,13 +430,14 @@ void SoftBodySolver::Step(float dt) {
         // with the step's compliance, which keeps the substeps cheap.
         p.alphaBend = actor.bendCompliance / (slack * slack * dt * dt);
         const float firm = std::max(1.0f, factor);
-        p.shapeStiffness = kShapeMemory * slack * slack * slack;
+        const float steps = dt / kReferenceStep;
+        p.shapeStiffness = 1 - KeptOver(1 - kShapeMemory * slack * slack * slack, steps);
         p.alphaVolume = (actor.volumeCompliance + kPressureSoftness / (firm * firm)) / h2;
         p.targetVolume = s.restVolume * factor;
         p.maxVolumeCorrection = kVolumeRate * s.restVolume * p.h;
         p.damping = std::max(0.0f, 1 - damping * p.h);
         const CollisionMaterial& m = actor.GetCollisionMaterial();
-        p.frictionKeep = std::pow(std::clamp(1 - m.friction, 0.0f, 1.0f), 1.0f / count);
+        p.frictionKeep = KeptOver(std::clamp(1 - m.friction, 0.0f, 1.0f), steps / count);
         p.bounciness = std::clamp(m.bounciness, 0.0f, 1.0f);
         p.stickiness = std::clamp(m.stickiness, 0.0f, 1.0f);
 
@@ -451,7 +464,7 @@ void SoftBodySolver::Step(float dt) {
             CollideParticles(s, p.h);
             UpdateVelocities(s, p);
         }
-        DampDeformation(s, kDeformationKeep);
+        DampDeformation(s, KeptOver(kDeformationKeep, steps));
 
         for (const BodyPush& push : s.pushes)
             if (push.count > 0)

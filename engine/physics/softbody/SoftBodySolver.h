@@ -32,6 +32,8 @@ public:
     /// World gravity for the particles; takes effect at the next ApplyGravity / UpdateParameters.
     Vector3 gravity{0, -9.81f, 0};
     void UpdateParameters();
+    /// Substeps of a 0.02 s step; a shorter step (slow motion) takes proportionally fewer, at
+    /// least one, so the substeps keep their length and the body its stiffness.
     int substeps = 4;
     float damping = 0.02f;  // fraction of velocity lost per second
 

@@ -12,6 +12,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/runtime/Application.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -344,20 +346,21 @@ class DebugConsoleInGameTest : public testsupport::GameFixture {
 protected:
     std::vector<nlohmann::json> started;   // the GameStarted notices
     std::vector<std::string> modeChanges;  // "From>To"
+    std::vector<nlohmann::json> scales;    // the "timescale" events
 
     void LoadGame() {
         started.clear();
         modeChanges.clear();
+        scales.clear();
         Engine().GetTrace().SetSink([this](std::string_view line) {
             nlohmann::json j = nlohmann::json::parse(line);
+            if (j["ev"] == "timescale") scales.push_back(j);
             if (j["ev"] == "mode")
                 modeChanges.push_back(j["from"].get<std::string>() + ">" +
                                       j["to"].get<std::string>());
             if (j["ev"] == "sdk" && j["name"] == "GameStarted") started.push_back(std::move(j));
         });
-        Load([](engine::Application& a) {
-            game::BuildGameScene(a, testsupport::ShippedScene());
-        });
+        Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::ShippedScene()); });
         StepSeconds(2.5);  // Title, then Home faded in
     }
     game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
@@ -442,6 +445,42 @@ TEST_F(DebugConsoleInGameTest, CornerTapsDuringAPlayOpenTheConsoleAndReachNoInpu
     TapToPlay();  // a press elsewhere still plays
     EXPECT_EQ(received, (std::vector<std::string>{"Down", "Up"}));
     game::InputManager::ClearStaticEvents();
+}
+
+// The "bullet time" button during a play: the trace shows the world's scale falling to 0.2 and
+// back at 1 after 1.5 s of real time; frames stay 1/60 s of real time and a tween on real time
+// keeps its pace while game time slows.
+TEST_F(DebugConsoleInGameTest, TheBulletTimeButtonSlowsTheWorldForOneAndAHalfRealSeconds) {
+    LoadGame();
+    TapToPlay();
+    ASSERT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
+    float real = 0;
+    Engine()
+        .Tweens()
+        .To([&] { return real; }, [&](float v) { real = v; }, 1.5f, 1.5f)
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true);
+    const engine::Time& time = Engine().GetTime();
+    const double rt = time.UnscaledTime(), t = time.GameTime();
+    const int64_t frame = time.FrameCount();
+    Console("ButtonBulletTime").GetComponent<engine::Button>()->onClick.Invoke();
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(real, 1.0f);
+    EXPECT_LT(time.GameTime() - t, 0.6);  // the world ran slow
+    StepSeconds(1.0);
+
+    EXPECT_EQ(time.FrameCount(), frame + 120);
+    ASSERT_EQ(scales.size(), 4u);
+    EXPECT_EQ(scales[0]["to"], 0.2);
+    EXPECT_EQ(scales[1]["scale"], 0.2);
+    EXPECT_NEAR(scales[1]["rt"].get<double>() - rt, 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(scales[2]["to"], 1.0);
+    EXPECT_EQ(scales[3]["scale"], 1.0);
+    EXPECT_NEAR(scales[3]["rt"].get<double>() - rt, 1.5, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(scales[3]["frame"].get<int64_t>() - frame, 90, 1);
+    EXPECT_EQ(time.TimeScale(), 1.0f);
+    EXPECT_EQ(time.FixedDeltaTime(), 0.02f);
+    EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Play);
 }
 
 }  // namespace
