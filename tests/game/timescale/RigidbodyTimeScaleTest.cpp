@@ -5,7 +5,10 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Application.h"
+#include "game/app/BaseApplication.h"
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -87,6 +90,41 @@ TEST_F(RigidbodyTimeScaleTest, AFrozenBodyStaysPutAndNeverReadsNaN) {
     for (int i = 0; i < 50; ++i)
         world.Step(kStep);
     EXPECT_NEAR(body->Owner().Position().x, 1.0f, 1e-3f);  // 1 s at 1 m/s
+}
+
+// The frames: 0.05 while the primary pointer is held, 1 once it is released, and each physics
+// step adds fixedDeltaTime × scale × gravity ÷ mass to the velocity.
+class RigidbodyTimeScaleFrameTest : public testsupport::GameFixture {};
+
+TEST_F(RigidbodyTimeScaleFrameTest, HoldingThePointerSlowsTheBody) {
+    engine::RigidBody* body = nullptr;
+    game::RigidbodyTimeScale* slow = nullptr;
+    Load([&](engine::Application& a) {
+        auto* root = Scene().CreateObject("App")->AddComponent<game::BaseApplication>();
+        root->SetPlatform(&a);
+        root->SetEnabled(false);  // its start-up stays out
+        engine::SceneObject* o = Scene().CreateObject("Ball");
+        body = o->AddComponent<engine::RigidBody>();
+        body->SetMass(2);
+        body->SetUseGravity(false);  // only the component's own gravity term acts
+        slow = o->AddComponent<game::RigidbodyTimeScale>();
+    });
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(slow->TimeScale(), 1);
+    EXPECT_FLOAT_EQ(body->Mass(), 2);
+
+    app->Inject({0, engine::PointerScriptEvent::Kind::Down, 0.5f, 0.5f});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(slow->TimeScale(), game::RigidbodyTimeScale::kHeldTimeScale);
+    EXPECT_FLOAT_EQ(body->Mass(), 2 / 0.05f);
+    const float before = body->Velocity().y;
+    StepFrames(3);  // at least one physics step of 0.02 s
+    EXPECT_LT(body->Velocity().y, before);
+
+    app->Inject({0, engine::PointerScriptEvent::Kind::Up, 0, 0});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(slow->TimeScale(), 1);
+    EXPECT_NEAR(body->Mass(), 2, 1e-5f);
 }
 
 }  // namespace
