@@ -124,30 +124,33 @@ void TimeScaleGroup::Register(engine::RigidBody* rigidbody) {
     _containerRigidbodys.push_back({engine::Ref<engine::RigidBody>(rigidbody), {}});
 }
 
+// Unregistered by hand, a live tween or sequence loses the group's kill callback too.
 void TimeScaleGroup::UnRegister(engine::Tween tween) {
-    UnRegisterTween(IdentityHash::OfHandle(tween));
+    if (UnRegisterTween(IdentityHash::OfHandle(tween))) tween.OnKill(nullptr);
 }
 
 void TimeScaleGroup::UnRegister(engine::Sequence sequence) {
-    UnRegisterSequence(IdentityHash::OfHandle(sequence));
+    if (UnRegisterSequence(IdentityHash::OfHandle(sequence))) sequence.OnKill(nullptr);
 }
 
-void TimeScaleGroup::UnRegisterTween(const std::string& id) {
+bool TimeScaleGroup::UnRegisterTween(const std::string& id) {
     auto it = FindIf(_containerTweens, [&](const TweenWrapper& w) { return w.id == id; });
     if (it == _containerTweens.end()) {
         engine::LogWarning("[TimeScale] Tween does not exist !! : {}", id);
-        return;
+        return false;
     }
     _containerTweens.erase(it);
+    return true;
 }
 
-void TimeScaleGroup::UnRegisterSequence(const std::string& id) {
+bool TimeScaleGroup::UnRegisterSequence(const std::string& id) {
     auto it = FindIf(_containerSequences, [&](const SequenceWrapper& w) { return w.id == id; });
     if (it == _containerSequences.end()) {
         engine::LogWarning("[TimeScale] sequence does not exist !! : {}", id);
-        return;
+        return false;
     }
     _containerSequences.erase(it);
+    return true;
 }
 
 void TimeScaleGroup::UnRegister(engine::ParticleSystem* particleSystem) {

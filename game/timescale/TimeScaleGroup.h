@@ -65,7 +65,7 @@ public:
     // std::invalid_argument naming its kind; a duplicate, or removing what is not registered,
     // logs a warning with the object's id (a duplicate particle system is ignored silently).
     // A registered tween or sequence unregisters itself when it is killed (its kill callback is
-    // this group's).
+    // this group's, and is cleared again when it is unregistered by hand).
     void Register(engine::Tween tween);
     void Register(engine::Sequence sequence, float originTimeScale = 1);
     void Register(engine::ParticleSystem* particleSystem);
@@ -99,8 +99,9 @@ public:
     void Start() override;
 
 private:
-    void UnRegisterTween(const std::string& id);
-    void UnRegisterSequence(const std::string& id);
+    /// false (with the warning) when `id` is not registered.
+    bool UnRegisterTween(const std::string& id);
+    bool UnRegisterSequence(const std::string& id);
     void ApplyToRigidbody(RigidbodyWrapper& wrapper, float s);
     /// Simulation speed `s` for every particle system on `object` and its active descendants.
     static void SetParticleSpeed(const engine::SceneObject& object, float s);

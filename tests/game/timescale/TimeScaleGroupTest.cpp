@@ -146,6 +146,12 @@ TEST_F(TimeScaleGroupTest, KilledTweensAndSequencesUnregisterThemselves) {
     group->UnRegister(killed);  // already gone
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[TimeScale] Tween does not exist !! : "), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+
+    group->UnRegister(kept);  // by hand: a later kill finds nothing to unregister, and says nothing
+    EXPECT_TRUE(group->ContainerTweens().empty());
+    kept.Kill();
+    Step();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
 TEST_F(TimeScaleGroupTest, RegistrationFaultsAndWarnings) {
