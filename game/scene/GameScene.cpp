@@ -55,6 +55,9 @@
 #include "game/services/DebugConsoleManager.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/PlayerTagManager.h"
+#include "game/timescale/ClockKey.h"
+#include "game/timescale/GlobalClock.h"
+#include "game/timescale/TimeScaleControl.h"
 #include "game/timescale/TimeScaleManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/DamageScreen.h"
@@ -255,6 +258,14 @@ void AddProps(SceneBuild& b) {
     b.parts.managers.bulletCellFactory = Add<BulletCellFactory>(b.managers, "BulletCellFactory");
 }
 
+// Time control: the scene's one TimeScaleControl, carrying the root global clock; time-scale
+// groups, where a scene has them, are its children.
+void AddTimeScaleControl(SceneBuild& b) {
+    SceneObject* control = b.scene.CreateObject("TimeScaleControl");
+    control->AddComponent<TimeScaleControl>();
+    control->AddComponent<GlobalClock>()->SetKey(ClockKey::Root);
+}
+
 // The developer console: last under the canvas, so it draws over the screens.
 void AddDebugConsole(SceneBuild& b) {
     b.parts.managers.debugConsole = BuildDebugConsole(
@@ -345,6 +356,7 @@ GameSceneParts BuildGameScene(engine::Application& app, const GameSceneOptions& 
     AddLevels(b);
     AddPlayer(b);
     AddProps(b);
+    AddTimeScaleControl(b);
     AddDebugConsole(b);
     AddSun(b);
     if (options.cameras) {

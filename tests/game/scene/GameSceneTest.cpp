@@ -19,6 +19,8 @@
 #include "game/flow/GameMode.h"
 #include "game/level/LevelLoader.h"
 #include "game/scene/GameScene.h"
+#include "game/timescale/GlobalClock.h"
+#include "game/timescale/TimeScaleControl.h"
 #include "tests/game/data/UserRecordMembers.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TestScene.h"
@@ -270,4 +272,14 @@ TEST_F(GameSceneTest, TheBuiltInPlayerPressesRetryAfterAFailure) {
     EXPECT_EQ(Count("log", "msg", "Retry!!!"), 1);
     EXPECT_EQ(PlayState().CurrentGameMode(), game::GameMode::Home);
     EXPECT_EQ(PlayState().CurrentLevel(), 1);
+}
+
+// The scene holds one time-scale control, carrying the root clock, which runs at 1 once started.
+TEST_F(GameSceneTest, TheSceneHoldsTheTimeScaleControlWithTheRootClock) {
+    LoadGame();
+    StepSeconds(0.5);
+    game::TimeScaleControl* control = game::TimeScaleControl::Instance(Scene());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Owner().Name(), "TimeScaleControl");
+    EXPECT_FLOAT_EQ(control->GetGlobalClock("Root").timeScale, 1);
 }

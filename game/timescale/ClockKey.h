@@ -1,0 +1,11 @@
+// ClockKey: the conventional keys of global clocks.
+#pragma once
+
+namespace game {
+
+struct ClockKey {
+    /// The root of the clock hierarchy.
+    static constexpr const char* Root = "Root";
+};
+
+}  // namespace game
