@@ -28,6 +28,7 @@ engine::ParticleSettings OneShot(int count, float lifetime) {
 
 engine::Prefab EffectPrefab(const std::string& name, engine::ParticleSettings settings) {
     return {name, [settings](engine::SceneObject& root) {
+                root.SetLocalEulerAngles({-90, 0, 0});  // the emission axis points up
                 root.AddComponent<engine::ParticleSystem>()->settings = settings;
                 root.AddComponent<DestroyAuto>()->time = settings.startLifetime + 0.2f;
             }};
