@@ -57,7 +57,7 @@ struct RunSummary {
     int64_t frames = 0;
     double realSeconds = 0, gameSeconds = 0;
     int warnings = 0, errors = 0;
-    std::string notSaved;  // "PATH: reason" when the preference store kept nothing on disk
+    std::string notSaved;       // "PATH: reason" when the preference store kept nothing on disk
     int failedScreenshots = 0;  // not written, or requested past the end of the run
     std::string traceError;     // why the trace file could not be written; empty when it could
     /// Every requested screenshot was written and every trace line reached its file.
@@ -101,7 +101,11 @@ public:
     Platform& GetPlatform() { return platform_; }
     PreferenceStore& Prefs() { return prefs_; }
     Publisher& GetPublisher() { return publisher_; }
-    Haptics& GetHaptics() { return haptics_; }
+    /// The device haptic pulses go to: the desktop's (no motor, unsupported) unless one is set.
+    Haptics& GetHaptics() { return hapticsDevice_ ? *hapticsDevice_ : haptics_; }
+    /// Sends haptics to `device` (caller-owned, valid until replaced or the run ends); null
+    /// restores the desktop's.
+    void SetHaptics(Haptics* device) { hapticsDevice_ = device; }
     const DeviceInfo& Device() const { return device_; }
     const ApplicationOptions& Options() const { return options_; }
     /// Frames advance 1/60 s each, with no window on screen (there may be an offscreen one).
@@ -132,6 +136,7 @@ private:
     PreferenceStore prefs_;
     Publisher publisher_;
     DesktopHaptics haptics_;
+    Haptics* hapticsDevice_ = nullptr;  // caller-owned; null: haptics_
     DeviceInfo device_;
     ApplicationEvents appEvents_;
     std::unique_ptr<Renderer> renderer_;

@@ -66,6 +66,7 @@
 #include "game/ui/HomeScreen.h"
 #include "game/ui/LayoutManager.h"
 #include "game/ui/LevelProgressScreen.h"
+#include "game/ui/ParticleEffects.h"
 #include "game/ui/ParticleManager.h"
 #include "game/ui/QualityManager.h"
 #include "game/ui/ScorePopup.h"
@@ -102,9 +103,7 @@ T* Add(SceneObject* parent, const char* name) {
 // The pooled templates the game asks for by name. Their content (labels, effects) arrives with the
 // features that draw them; the pool only needs their names.
 std::vector<ObjectPoolTemplate> PoolTemplates() {
-    std::vector<ObjectPoolTemplate> out;
-    for (const char* name : {"EffectGetScore", "EffectSparkle", "MatchOff"})
-        out.push_back({name, engine::Prefab{name, nullptr}, 0});
+    std::vector<ObjectPoolTemplate> out = ParticleEffectTemplates();
     out.push_back({"ScorePopup", ScorePopupPrefab(), 6});
     return out;
 }
@@ -192,6 +191,7 @@ void AddManagers(SceneBuild& b) {
     e.backKey = Add<BackKeyManager>(managers, "BackKeyManager");
     e.localization = Add<LocalizationManager>(managers, "LocalizationManager");
     e.particle = Add<ParticleManager>(managers, "ParticleManager");
+    e.particle->SetContainer(b.scene.CreateObject("ContainerEffect"));
 }
 
 // The mode manager: its states are its children, one per mode.

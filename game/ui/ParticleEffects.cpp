@@ -1,0 +1,85 @@
+#include "game/ui/ParticleEffects.h"
+
+#include <string>
+
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/props/DestroyAuto.h"
+
+namespace game {
+
+namespace {
+
+// One burst at the start of a short cycle, played by the caller; returned `lifetime` plus a margin
+// after its trigger, when every particle has died.
+engine::ParticleSettings OneShot(int count, float lifetime) {
+    engine::ParticleSettings s;
+    s.duration = 0.1f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.startLifetime = lifetime;
+    s.rateOverTime = 0;
+    s.bursts = {{0, count}};
+    s.simulationSpace = engine::SimulationSpace::World;
+    s.maxParticles = count;
+    return s;
+}
+
+engine::Prefab EffectPrefab(const std::string& name, engine::ParticleSettings settings) {
+    return {name, [settings](engine::SceneObject& root) {
+                root.SetLocalEulerAngles({-90, 0, 0});  // the emission axis points up
+                root.AddComponent<engine::ParticleSystem>()->settings = settings;
+                root.AddComponent<DestroyAuto>()->time = settings.startLifetime + 0.2f;
+            }};
+}
+
+engine::ParticleSettings GetScore() {
+    engine::ParticleSettings s = OneShot(14, 0.6f);
+    s.shape = engine::ParticleShape::Cone;
+    s.shapeRadius = 0.2f;
+    s.shapeAngle = 30;
+    s.startSpeed = 4;
+    s.startSize = 0.25f;
+    s.gravityModifier = 0.6f;
+    s.startColor = {1, 0.86f, 0.3f, 1};  // the score's gold
+    s.endColor = {1, 1, 1, 0};
+    s.endSizeMultiplier = 0.4f;
+    return s;
+}
+
+engine::ParticleSettings Sparkle() {
+    engine::ParticleSettings s = OneShot(18, 0.45f);
+    s.shape = engine::ParticleShape::Sphere;
+    s.shapeRadius = 0.3f;
+    s.startSpeed = 3;
+    s.startSize = 0.3f;
+    s.startColor = {1, 0.95f, 0.7f, 1};
+    s.endColor = {1, 0.8f, 0.4f, 0};
+    s.endSizeMultiplier = 0.1f;
+    s.additive = true;
+    return s;
+}
+
+engine::ParticleSettings MatchOff() {
+    engine::ParticleSettings s = OneShot(22, 0.8f);
+    s.shape = engine::ParticleShape::Sphere;
+    s.shapeRadius = 0.5f;
+    s.startSpeed = 1.5f;
+    s.startSize = 0.5f;
+    s.gravityModifier = 0.3f;
+    s.startColor = {1, 1, 1, 0.85f};
+    s.endColor = {0.9f, 0.9f, 0.95f, 0};
+    s.endSizeMultiplier = 1.6f;
+    return s;
+}
+
+}  // namespace
+
+std::vector<ObjectPoolTemplate> ParticleEffectTemplates() {
+    return {{"EffectGetScore", EffectPrefab("EffectGetScore", GetScore()), 0},
+            {"EffectSparkle", EffectPrefab("EffectSparkle", Sparkle()), 0},
+            {"MatchOff", EffectPrefab("MatchOff", MatchOff()), 0}};
+}
+
+}  // namespace game
