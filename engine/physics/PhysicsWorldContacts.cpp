@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

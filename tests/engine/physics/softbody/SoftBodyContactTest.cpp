@@ -98,4 +98,26 @@ TEST_F(SoftBodyContactTest, ABodyRollingOverAButtonEntersStaysAndExitsOnce) {
     }
 }
 
+// A dynamic crate is touched twice over: by the proxy in the rigid world and by the particles.
+// The two make one collision, which begins once and lasts while the body leans on it.
+TEST_F(SoftBodyContactTest, ProxyAndParticlesTouchingOneDynamicBodyMakeOneCollision) {
+    AddRoad();
+    engine::SoftBodySolver* solver = nullptr;
+    engine::ClothActor* body = AddBody(solver);
+    auto* crate = scene.CreateObject("Crate");
+    crate->SetPosition({0, 0.5f, 1.6f});
+    crate->AddComponent<engine::RigidBody>()->SetMass(200);
+    crate->AddComponent<engine::BoxCollider>()->SetSize({2, 1, 1});
+    crate->AddComponent<engine::SoftBodyCollider>();
+    ContactLog* log = crate->AddComponent<ContactLog>();
+    Run(1, [] {});
+    Run(3, [&] { body->AddForce({0, 0, 3}, engine::ForceMode::Acceleration); });
+    const auto count = [&](const char* line) {
+        return std::count(log->calls.begin(), log->calls.end(), line);
+    };
+    EXPECT_EQ(count("Enter:BodyProxy:PlayerBody"), 1);
+    EXPECT_EQ(count("Exit:BodyProxy:PlayerBody"), 0);
+    EXPECT_GT(body->WorldBounds().max.z, 1.0f) << "the body leans on the crate's face";
+}
+
 }  // namespace
