@@ -1,15 +1,20 @@
-// PhysicsWorld::Impl, the contacts: touching pairs from Bullet's manifolds after each step,
-// compared with the previous step's into Enter / Stay / Exit, then delivered to every component
-// of both objects.
+// PhysicsWorld::Impl, the contacts: touching pairs from Bullet's manifolds and from the soft
+// bodies' particles after each step, compared with the previous step's into Enter / Stay / Exit,
+// then delivered to every component of both objects.
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/softbody/ClothActor.h"
+#include "engine/physics/softbody/SoftBodyCollider.h"
+#include "engine/physics/softbody/SoftBodySolver.h"
+#include "engine/physics/softbody/SoftBodyWorld.h"
 
 namespace engine {
 namespace {
@@ -51,6 +56,19 @@ Vector3 VelocityOf(const btCollisionObject* o) {
     return Vector3(0);
 }
 
+// Keeps the pair's deepest contact points.
+void AddDeepest(TouchingPair& pair, const ContactPoint& cp) {
+    const int capacity = static_cast<int>(pair.contacts.size());
+    if (pair.contactCount < capacity) {
+        pair.contacts[pair.contactCount++] = cp;
+        return;
+    }
+    ContactPoint* shallowest = &pair.contacts[0];
+    for (ContactPoint& c : pair.contacts)
+        if (c.separation > shallowest->separation) shallowest = &c;
+    if (cp.separation < shallowest->separation) *shallowest = cp;
+}
+
 }  // namespace
 
 // Touching pairs from the dispatcher's manifolds (points within kTouchSlop), merged per collider
@@ -90,8 +108,10 @@ void PhysicsWorld::Impl::CollectContacts() {
         }
         current.push_back(pair);
     }
+    CollectSoftBodyContacts();
     std::sort(current.begin(), current.end(), PairLess);
-    // Several manifolds of one collider pair (compound children) become one pair.
+    // Several manifolds of one collider pair (compound children, or a body's proxy that touches
+    // a dynamic body in both worlds) become one pair.
     size_t out = 0;
     for (size_t i = 0; i < current.size(); ++i) {
         if (out > 0 && SamePair(current[out - 1], current[i])) {
@@ -128,6 +148,56 @@ void PhysicsWorld::Impl::CollectContacts() {
         }
     }
     std::swap(previous, current);
+}
+
+// The soft bodies' own contacts: the particles of one body touching one collider make a pair of
+// the body's proxy collider with it. The rigid world never reports the kinematic proxy against
+// static or kinematic colliders; this way the body's real touches of them (a button on the road)
+// take the same Enter / Stay / Exit path, seen from the collider as a collision with the proxy.
+void PhysicsWorld::Impl::CollectSoftBodyContacts() {
+    if (!softBodies) return;
+    for (SoftBodySolver* solver : softBodies->Solvers()) {
+        const std::span<const SoftBodyContact> contacts = solver->Contacts();
+        const size_t first = current.size();  // this solver's pairs
+        int actorIndex = -1;
+        Collider* proxy = nullptr;
+        Vector3 bodyVelocity(0);
+        for (const SoftBodyContact& contact : contacts) {
+            if (contact.distance > kTouchSlop) continue;
+            if (contact.actor != actorIndex) {
+                actorIndex = contact.actor;
+                ClothActor* actor = solver->ContactActor(actorIndex);
+                proxy = actor ? actor->ProxyCollider() : nullptr;
+                if (proxy) bodyVelocity = actor->AverageVelocity();
+            }
+            if (!proxy) continue;
+            SoftBodyCollider* touched = solver->ColliderAt(contact.colliderIndex);
+            Collider* collider = touched ? touched->GetCollider() : nullptr;
+            if (!collider || collider == proxy) continue;
+            TouchingPair* pair = nullptr;
+            for (size_t k = first; k < current.size() && !pair; ++k)
+                if (current[k].a == proxy && current[k].b == collider) pair = &current[k];
+            if (!pair) {
+                pair = &current.emplace_back();
+                pair->a = proxy;
+                pair->b = collider;
+                pair->velocityA = bodyVelocity;
+                if (const RigidBody* body = collider->AttachedRigidbody())
+                    pair->velocityB = body->Velocity();
+            }
+            // Normals from the collider (b) towards the body (a), as the pair expects.
+            AddDeepest(*pair, {contact.point, contact.normal, contact.distance});
+        }
+        // Pairs are ordered by address, contacts seen from a.
+        for (size_t k = first; k < current.size(); ++k) {
+            TouchingPair& pair = current[k];
+            if (!std::less<const Collider*>()(pair.b, pair.a)) continue;
+            std::swap(pair.a, pair.b);
+            std::swap(pair.velocityA, pair.velocityB);
+            for (int i = 0; i < pair.contactCount; ++i)
+                pair.contacts[i].normal = -pair.contacts[i].normal;
+        }
+    }
 }
 
 namespace {

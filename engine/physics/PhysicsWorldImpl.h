@@ -205,6 +205,7 @@ private:
     void SyncPoses();
     void WriteBack();
     void CollectContacts();
+    void CollectSoftBodyContacts();
     void DeliverContacts();
 };
 

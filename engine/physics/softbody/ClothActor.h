@@ -56,6 +56,9 @@ public:
     std::span<const Vector3> Positions() const;
 
     SoftBodySolver* Solver() const;
+    /// The proxy collider that stands for the body in the rigid world and in its contacts
+    /// (child "BodyProxy" on layer "PlayerBody"); null before Awake or once it is gone.
+    SphereCollider* ProxyCollider() const { return proxyCollider_.Get(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -79,7 +82,7 @@ private:
     std::shared_ptr<Mesh> renderMesh_;  // the mesh the particles are written into
     SoftBodySolver* solver_ = nullptr;  // registered with while enabled
     Ref<SceneObject> proxy_;
-    SphereCollider* proxyCollider_ = nullptr;
+    Ref<SphereCollider> proxyCollider_;
 };
 
 }  // namespace engine

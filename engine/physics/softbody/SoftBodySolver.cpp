@@ -379,8 +379,14 @@ void SoftBodySolver::OnEnable() {
     GetEngine().Module<SoftBodyWorld>().Add(this);
 }
 
+ClothActor* SoftBodySolver::ContactActor(int actor) const {
+    if (actor < 0 || actor >= static_cast<int>(contactActors_.size())) return nullptr;
+    return contactActors_[actor];
+}
+
 void SoftBodySolver::OnDisable() {
     GetEngine().Module<SoftBodyWorld>().Remove(this);
+    contacts_.clear();
 }
 
 void SoftBodySolver::AddActor(ClothActor* actor) {
@@ -390,10 +396,13 @@ void SoftBodySolver::AddActor(ClothActor* actor) {
     for (ClothActor* a : actors_)
         total += a->State().x.size();
     contacts_.reserve(total);
+    contactActors_.reserve(actors_.size());
 }
 
 void SoftBodySolver::RemoveActor(ClothActor* actor) {
     actors_.erase(std::remove(actors_.begin(), actors_.end(), actor), actors_.end());
+    std::replace(contactActors_.begin(), contactActors_.end(), actor,
+                 static_cast<ClothActor*>(nullptr));
 }
 
 void SoftBodySolver::Step(float dt) {
@@ -405,6 +414,7 @@ void SoftBodySolver::Step(float dt) {
     const int count = std::max(
         1, static_cast<int>(std::lround(static_cast<float>(substeps) * dt / kReferenceStep)));
     contacts_.clear();
+    contactActors_.assign(actors_.begin(), actors_.end());  // within the reserved capacity
     for (size_t a = 0; a < actors_.size(); ++a) {
         ClothActor& actor = *actors_[a];
         ClothState& s = actor.State();

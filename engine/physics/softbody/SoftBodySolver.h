@@ -41,6 +41,10 @@ public:
     Event<SoftBodySolver&, std::span<const SoftBodyContact>> OnCollision;
     /// The collider of a contact's colliderIndex, or null when it is gone.
     SoftBodyCollider* ColliderAt(int colliderIndex) const;
+    /// The last step's contacts (empty while disabled); kept until the next step.
+    std::span<const SoftBodyContact> Contacts() const { return contacts_; }
+    /// The actor a contact's `actor` index names, or null once it has left the solver.
+    ClothActor* ContactActor(int actor) const;
 
     void Step(float dt);
 
@@ -54,6 +58,7 @@ public:
 private:
     std::vector<ClothActor*> actors_;
     std::vector<SoftBodyContact> contacts_;
+    std::vector<ClothActor*> contactActors_;  // actors_ as the last step saw them
     Vector3 appliedGravity_{0, -9.81f, 0};
 };
 

@@ -180,6 +180,10 @@ void SoftBodyWorld::Step(float dt) {
         impl_->solvers[i]->Step(dt);
 }
 
+std::span<SoftBodySolver* const> SoftBodyWorld::Solvers() const {
+    return impl_->solvers;
+}
+
 void SoftBodyWorld::Add(SoftBodySolver* solver) {
     auto& s = impl_->solvers;
     if (solver && std::find(s.begin(), s.end(), solver) == s.end()) s.push_back(solver);

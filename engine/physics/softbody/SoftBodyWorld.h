@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
     SoftBodyWorld& operator=(const SoftBodyWorld&) = delete;
 
     void Step(float dt);
+
+    /// The enabled solvers, in the order they step.
+    std::span<SoftBodySolver* const> Solvers() const;
 
     void Add(SoftBodySolver* solver);
     void Remove(SoftBodySolver* solver);
