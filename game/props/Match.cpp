@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/ObjectPool.h"
@@ -56,6 +57,7 @@ void Match::Get(engine::Collider& other) {
     off->SetParent(&Owner());
     off->SetLocalScale({1, 1, 1});
     off->SetPosition(Owner().Position());
+    if (auto* effect = off->GetComponent<engine::ParticleSystem>()) effect->Play();
     engine::Ref<engine::SceneObject> ref = off;
     engine::Ref<ObjectPool> poolRef = &pool;
     StartRoutine(

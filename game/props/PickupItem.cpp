@@ -69,6 +69,8 @@ void PickupItem::ShowScore(const engine::Vector3& position, float scale, float f
             .SetEase(engine::Ease::InQuad)
             .SetDelay(fadeDelay);
     }
+    // A template made as a particle effect plays while it rises.
+    if (auto* effect = sprite->GetComponent<engine::ParticleSystem>()) effect->Play();
     engine::Ref<engine::SceneObject> ref = sprite;
     engine::Ref<ObjectPool> poolRef = &pool;
     tweens.MoveY(sprite, position.y + rise, riseSeconds)

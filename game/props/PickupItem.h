@@ -35,8 +35,8 @@ protected:
     /// The player's character origin (the body instance), or null.
     engine::SceneObject* PlayerOrigin() const;
     /// "EffectGetScore" from the pool under the particle container at `position`, scale `scale`,
-    /// white, fading to transparent in 0.3 s (InQuad) after `fadeDelay`, rising by `rise` in
-    /// `riseSeconds` (OutQuad), then back to the pool.
+    /// rising by `rise` in `riseSeconds` (OutQuad), then back to the pool. A sprite is white and
+    /// fades to transparent in 0.3 s (InQuad) after `fadeDelay`; a particle effect is played.
     void ShowScore(const engine::Vector3& position, float scale, float fadeDelay, float rise,
                    float riseSeconds);
     /// "EffectSparkle" under the player's character origin at `position`, scale `scale`, played
