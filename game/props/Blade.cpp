@@ -1,0 +1,26 @@
+#include "game/props/Blade.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace game {
+
+void Blade::Awake() {
+    _animator = Owner().GetComponentInChildren<engine::Animator>(true);
+}
+
+void Blade::StopAnimation() {
+    if (_animator) _animator->speed = 0;
+    if (_effectBlink) _effectBlink->Stop(true);
+    Owner().SetActive(false);
+}
+
+void Blade::Get(engine::Collider& other) {
+    PickupItem::Get(other);
+    ShowSparkle(Owner().Position() + engine::Vector3(0, 1.5f, 0), 5);
+    LightHaptic();
+    RemoveFromLevel();
+}
+
+}  // namespace game

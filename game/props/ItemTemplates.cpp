@@ -1,0 +1,148 @@
+#include "game/props/ItemTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/props/Blade.h"
+#include "game/props/BulletPack.h"
+#include "game/props/Coin.h"
+#include "game/props/Fire.h"
+#include "game/props/Food.h"
+#include "game/props/Gem.h"
+#include "game/props/Match.h"
+
+namespace game {
+
+namespace {
+
+std::shared_ptr<engine::Material> Lit(const std::string& name, const engine::Color& color) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
+    material->SetColor("_BaseColor", color);
+    return material;
+}
+
+void AddTrigger(engine::SceneObject& root) {
+    auto* trigger = root.AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(ItemTemplates::TRIGGER_RADIUS);
+    trigger->SetTrigger(true);
+}
+
+engine::SceneObject* AddPart(engine::SceneObject& parent, std::string name,
+                             std::shared_ptr<engine::Mesh> mesh,
+                             std::shared_ptr<engine::Material> material,
+                             const engine::Vector3& at = {0, 0, 0}) {
+    engine::SceneObject* part = parent.CreateChild(std::move(name));
+    part->SetLocalPosition(at);
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(std::move(mesh));
+    renderer->SetSharedMaterial(std::move(material));
+    return part;
+}
+
+// A looping effect under `parent` that waits for its item to play it.
+engine::ParticleSystem* AddEffect(engine::SceneObject& parent, std::string name,
+                                  const engine::Color& start, const engine::Color& end) {
+    auto* effect = parent.CreateChild(std::move(name))->AddComponent<engine::ParticleSystem>();
+    effect->settings.playOnAwake = false;
+    effect->settings.startColor = start;
+    effect->settings.endColor = end;
+    return effect;
+}
+
+}  // namespace
+
+engine::Prefab ItemTemplates::GemTemplate() {
+    auto material = Lit("Gem", {0.1f, 0.9f, 1.0f, 1});
+    return {"Gem", [material](engine::SceneObject& root) {
+                AddTrigger(root);
+                AddPart(root, "Model", engine::MeshFactory::Icosphere(0.25f, 0), material,
+                        {0, 0.3f, 0});
+                root.AddComponent<Gem>();
+            }};
+}
+
+engine::Prefab ItemTemplates::FoodTemplate() {
+    auto apple = Lit("Food", {0.9f, 0.1f, 0.1f, 1});
+    auto stem = Lit("FoodStem", {0.3f, 0.7f, 0.1f, 1});
+    return {"Food", [apple, stem](engine::SceneObject& root) {
+                AddTrigger(root);
+                engine::SceneObject* fruit =
+                    AddPart(root, "Model", engine::MeshFactory::Sphere(0.3f), apple, {0, 0.3f, 0});
+                AddPart(*fruit, "Stem", engine::MeshFactory::Box({0.05f, 0.15f, 0.05f}), stem,
+                        {0, 0.32f, 0});
+                auto* food = root.AddComponent<Food>();
+                food->SetEffect(AddEffect(root, "EffectBlink", {1, 1, 0.6f, 1}, {1, 1, 1, 0}));
+            }};
+}
+
+engine::Prefab ItemTemplates::FireTemplate() {
+    auto core = Lit("Fire", {1.0f, 0.45f, 0.05f, 1});
+    return {
+        "Fire", [core](engine::SceneObject& root) {
+            AddTrigger(root);
+            engine::SceneObject* flame = root.CreateChild("Flame");
+            auto* effect = AddEffect(*flame, "EffectFire", {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0, 0});
+            AddPart(*flame, "Core", engine::MeshFactory::Capsule(0.12f, 0.4f), core, {0, 0.25f, 0});
+            root.AddComponent<Fire>()->SetEffect(effect);
+        }};
+}
+
+engine::Prefab ItemTemplates::MatchTemplate() {
+    auto stick = Lit("Match", {0.95f, 0.8f, 0.55f, 1});
+    auto head = Lit("MatchHead", {0.85f, 0.05f, 0.05f, 1});
+    return {"Match", [stick, head](engine::SceneObject& root) {
+                AddTrigger(root);
+                // The head is the first renderer: it is the part that lights up and goes dark.
+                engine::SceneObject* top =
+                    AddPart(root, "Head", engine::MeshFactory::Sphere(0.07f), head, {0, 0.62f, 0});
+                AddPart(*top, "Stick", engine::MeshFactory::Box({0.06f, 0.6f, 0.06f}), stick,
+                        {0, -0.32f, 0});
+                root.AddComponent<Match>();
+            }};
+}
+
+engine::Prefab ItemTemplates::CoinTemplate() {
+    auto gold = Lit("Coin", {1.0f, 0.8f, 0.1f, 1});
+    return {"Coin", [gold](engine::SceneObject& root) {
+                AddTrigger(root);
+                engine::SceneObject* face = AddPart(
+                    root, "Model", engine::MeshFactory::Cylinder(0.3f, 0.06f), gold, {0, 0.4f, 0});
+                face->SetLocalRotation(engine::QuaternionFromEuler({90, 0, 0}));  // faces the road
+                auto* coin = root.AddComponent<Coin>();
+                coin->SetEffect(AddEffect(root, "EffectBlink", {1, 1, 0.5f, 1}, {1, 1, 1, 0}));
+            }};
+}
+
+engine::Prefab ItemTemplates::BladeTemplate() {
+    auto steel = Lit("Blade", {0.8f, 0.85f, 0.9f, 1});
+    auto hilt = Lit("BladeHilt", {0.45f, 0.25f, 0.1f, 1});
+    return {"Blade", [steel, hilt](engine::SceneObject& root) {
+                AddTrigger(root);
+                engine::SceneObject* sword = root.CreateChild("Model");
+                AddPart(*sword, "Steel", engine::MeshFactory::Box({0.12f, 0.8f, 0.03f}), steel,
+                        {0, 0.65f, 0});
+                AddPart(*sword, "Guard", engine::MeshFactory::Box({0.35f, 0.06f, 0.08f}), hilt,
+                        {0, 0.25f, 0});
+                auto* blade = root.AddComponent<Blade>();
+                blade->SetEffect(AddEffect(root, "EffectBlink", {0.8f, 0.9f, 1, 1}, {1, 1, 1, 0}));
+            }};
+}
+
+engine::Prefab ItemTemplates::BulletPackTemplate() {
+    auto box = Lit("BulletPack", {0.25f, 0.4f, 0.2f, 1});
+    return {"BulletPack", [box](engine::SceneObject& root) {
+                AddTrigger(root);
+                AddPart(root, "Model", engine::MeshFactory::Box({0.5f, 0.35f, 0.35f}), box,
+                        {0, 0.2f, 0});
+                root.AddComponent<BulletPack>();
+            }};
+}
+
+}  // namespace game

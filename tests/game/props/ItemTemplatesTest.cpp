@@ -1,0 +1,38 @@
+// ItemTemplates: each kind is built with its item, a trigger, and parts that show once the body is
+// near and stop showing once it is collected.
+#include "engine/core/Scene.h"
+#include "game/props/ItemTemplates.h"
+#include "game/props/PickupItem.h"
+#include "tests/game/props/ItemsFixture.h"
+
+namespace {
+
+class ItemTemplatesTest : public testsupport::ItemsFixture {};
+
+bool Drawn(const engine::MeshRenderer* r) {
+    return r && r->Enabled() && r->Owner().ActiveInHierarchy();
+}
+
+TEST_F(ItemTemplatesTest, EachKindShowsNearTheBodyAndGoesWhenCollected) {
+    using T = game::ItemTemplates;
+    for (const engine::Prefab& prefab :
+         {T::GemTemplate(), T::FoodTemplate(), T::FireTemplate(), T::MatchTemplate(),
+          T::CoinTemplate(), T::BladeTemplate(), T::BulletPackTemplate()}) {
+        SCOPED_TRACE(prefab.name);
+        engine::SceneObject* o = Scene().Instantiate(prefab, nullptr, {0, 0, 5}, {1, 0, 0, 0});
+        auto* item = o->GetComponent<game::PickupItem>();
+        ASSERT_NE(item, nullptr);
+        auto* trigger = o->GetComponent<engine::SphereCollider>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->IsTrigger());
+        StepSeconds(0.5);
+        auto* first = o->GetComponentInChildren<engine::MeshRenderer>(true);
+        EXPECT_TRUE(Drawn(first));
+        engine::Ref<engine::MeshRenderer> ref = first;
+        item->OnTriggerEnter(*body);
+        StepFrames(1);
+        EXPECT_FALSE(ref && Drawn(ref.Get()));
+    }
+}
+
+}  // namespace
