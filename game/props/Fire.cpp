@@ -8,15 +8,9 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
-#include "game/app/RoutineExtention.h"
 #include "game/app/UpdatableObjectManager.h"
 
 namespace game {
-
-void Fire::Start() {
-    _originScale = Owner().LocalScale();
-    PlayAnimation();
-}
 
 void Fire::OnTriggerEnter(engine::Collider& other) {
     if (IsPlayerBody(other)) Get(other);
@@ -28,22 +22,11 @@ void Fire::OnCollisionEnter(const engine::Collision& collision) {
 
 // Nothing is hidden: the flame only waits for its effect.
 void Fire::PlayAnimation() {
-    App().Manager().UpdatableObject().Add(this);
-    StartRoutine(RoutineExtention::Then(engine::WaitForSeconds{0.05f}, [this] {
-        _distance = PlayerDistance();
-        if (_distance < THRESOLD_SHOWING_DISTANCE) Show();
-    }));
-}
-
-void Fire::OnUpdate(float /*deltaTime*/) {
-    _distance = PlayerDistance();
-    if (_distance < THRESOLD_SHOWING_DISTANCE && !_isShow) Show();
-    if (_isShow && _distance < -THREAOLD_HIDING_DISTANCE) StopAnimation();
+    BeginWatching();
 }
 
 void Fire::Show() {
     if (_effectFire) _effectFire->Play(true);
-    _isShow = true;
 }
 
 void Fire::StopAnimation() {

@@ -6,36 +6,30 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/app/IUpdatableObject.h"
-#include "game/props/PickupItem.h"
+#include "game/props/DistanceGatedItem.h"
 
 namespace game {
 
-class Fire : public PickupItem, public IUpdatableObject {
+class Fire : public DistanceGatedItem {
 public:
+    Fire() : DistanceGatedItem(THRESOLD_SHOWING_DISTANCE, THREAOLD_HIDING_DISTANCE) {}
+
     static constexpr float THRESOLD_SHOWING_DISTANCE = 20;
     static constexpr float THREAOLD_HIDING_DISTANCE = 3;
 
     engine::ParticleSystem* Effect() const { return _effectFire.Get(); }
     void SetEffect(engine::ParticleSystem* effect) { _effectFire = effect; }
 
-    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
-    void OnUpdate(float deltaTime) override;
-
-    bool IsShow() const { return _isShow; }
 
 private:
-    void Show();
+    void Show() override;
 
     engine::Ref<engine::ParticleSystem> _effectFire;
-    engine::Vector3 _originScale{1, 1, 1};
-    bool _isShow = false;
-    float _distance = 0;
 };
 
 }  // namespace game

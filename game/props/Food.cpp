@@ -10,7 +10,6 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
-#include "game/app/RoutineExtention.h"
 #include "game/app/UpdatableObjectManager.h"
 
 namespace game {
@@ -18,11 +17,6 @@ namespace game {
 void Food::Awake() {
     _renderer = Owner().GetComponentInChildren<engine::MeshRenderer>(true);
     _animator = Owner().GetComponentInChildren<engine::Animator>(true);
-}
-
-void Food::Start() {
-    _originScale = Owner().LocalScale();
-    PlayAnimation();
 }
 
 void Food::OnTriggerEnter(engine::Collider& other) {
@@ -34,20 +28,10 @@ void Food::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Food::PlayAnimation() {
-    App().Manager().UpdatableObject().Add(this);
     if (_renderer) _renderer->SetEnabled(false);
     if (_animator) _animator->speed = 0;
     Owner().SetLocalScale({0, 0, 0});
-    StartRoutine(RoutineExtention::Then(engine::WaitForSeconds{0.05f}, [this] {
-        _distance = PlayerDistance();
-        if (_distance < THRESOLD_SHOWING_DISTANCE) Show();
-    }));
-}
-
-void Food::OnUpdate(float /*deltaTime*/) {
-    _distance = PlayerDistance();
-    if (_distance < THRESOLD_SHOWING_DISTANCE && !_isShow) Show();
-    if (_isShow && _distance < -THREAOLD_HIDING_DISTANCE) StopAnimation();
+    BeginWatching();
 }
 
 void Food::Show() {
@@ -55,7 +39,6 @@ void Food::Show() {
     if (_animator) _animator->speed = 1;
     if (_effectBlink) _effectBlink->Play(true);
     GetEngine().Tweens().Scale(&Owner(), _originScale, 0.4f).SetEase(engine::Ease::OutBack);
-    _isShow = true;
 }
 
 void Food::StopAnimation() {

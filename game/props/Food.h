@@ -9,13 +9,14 @@
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/app/IUpdatableObject.h"
-#include "game/props/PickupItem.h"
+#include "game/props/DistanceGatedItem.h"
 
 namespace game {
 
-class Food : public PickupItem, public IUpdatableObject {
+class Food : public DistanceGatedItem {
 public:
+    Food() : DistanceGatedItem(THRESOLD_SHOWING_DISTANCE, THREAOLD_HIDING_DISTANCE) {}
+
     static constexpr float THRESOLD_SHOWING_DISTANCE = 15;
     static constexpr float THREAOLD_HIDING_DISTANCE = 3;
 
@@ -23,25 +24,18 @@ public:
     void SetEffect(engine::ParticleSystem* effect) { _effectBlink = effect; }
 
     void Awake() override;
-    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
-    void OnUpdate(float deltaTime) override;
-
-    bool IsShow() const { return _isShow; }
 
 private:
-    void Show();
+    void Show() override;
 
     engine::Ref<engine::ParticleSystem> _effectBlink;
     engine::Ref<engine::MeshRenderer> _renderer;
     engine::Ref<engine::Animator> _animator;
-    engine::Vector3 _originScale{1, 1, 1};
-    bool _isShow = false;
-    float _distance = 0;
 };
 
 }  // namespace game

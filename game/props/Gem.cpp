@@ -6,7 +6,6 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
-#include "game/app/RoutineExtention.h"
 #include "game/app/UpdatableObjectManager.h"
 #include "game/level/Player.h"
 
@@ -16,31 +15,15 @@ void Gem::Awake() {
     _renderer = Owner().GetComponentInChildren<engine::MeshRenderer>(true);
 }
 
-void Gem::Start() {
-    _originScale = Owner().LocalScale();
-    PlayAnimation();
-}
-
 void Gem::PlayAnimation() {
-    App().Manager().UpdatableObject().Add(this);
     if (_renderer) _renderer->SetEnabled(false);
     Owner().SetLocalScale({0, 0, 0});
-    StartRoutine(RoutineExtention::Then(engine::WaitForSeconds{0.05f}, [this] {
-        _distance = PlayerDistance();
-        if (_distance < THRESOLD_SHOWING_DISTANCE) Show();
-    }));
-}
-
-void Gem::OnUpdate(float /*deltaTime*/) {
-    _distance = PlayerDistance();
-    if (_distance < THRESOLD_SHOWING_DISTANCE && !_isShow) Show();
-    if (_isShow && _distance < -THREAOLD_HIDING_DISTANCE) StopAnimation();
+    BeginWatching();
 }
 
 void Gem::Show() {
     if (_renderer) _renderer->SetEnabled(true);
     GetEngine().Tweens().Scale(&Owner(), _originScale, 0.4f).SetEase(engine::Ease::OutBack);
-    _isShow = true;
 }
 
 void Gem::StopAnimation() {

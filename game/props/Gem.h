@@ -5,8 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/app/IUpdatableObject.h"
-#include "game/props/PickupItem.h"
+#include "game/props/DistanceGatedItem.h"
 
 namespace engine {
 class MeshRenderer;
@@ -14,28 +13,22 @@ class MeshRenderer;
 
 namespace game {
 
-class Gem : public PickupItem, public IUpdatableObject {
+class Gem : public DistanceGatedItem {
 public:
+    Gem() : DistanceGatedItem(THRESOLD_SHOWING_DISTANCE, THREAOLD_HIDING_DISTANCE) {}
+
     static constexpr float THRESOLD_SHOWING_DISTANCE = 20;
     static constexpr float THREAOLD_HIDING_DISTANCE = 3;
 
     void Awake() override;
-    void Start() override;
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
-    void OnUpdate(float deltaTime) override;
-
-    bool IsShow() const { return _isShow; }
-    float Distance() const { return _distance; }
 
 private:
-    void Show();
+    void Show() override;
 
     engine::Ref<engine::MeshRenderer> _renderer;
-    engine::Vector3 _originScale{1, 1, 1};
-    bool _isShow = false;
-    float _distance = 0;
 };
 
 }  // namespace game

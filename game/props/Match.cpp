@@ -15,31 +15,14 @@ void Match::Awake() {
     _renderer = Owner().GetComponentInChildren<engine::MeshRenderer>(true);
 }
 
-void Match::Start() {
-    _originScale = Owner().LocalScale();
-    PlayAnimation();
-}
-
 void Match::PlayAnimation() {
-    App().Manager().UpdatableObject().Add(this);
     if (auto* own = GetComponent<engine::MeshRenderer>()) own->SetEnabled(true);
     if (_renderer) _renderer->SetEnabled(false);
-    StartRoutine(RoutineExtention::Then(engine::WaitForSeconds{0.05f}, [this] {
-        _distance = PlayerDistance();
-        if (_distance < THRESOLD_SHOWING_DISTANCE) Show();
-    }));
-}
-
-void Match::OnUpdate(float /*deltaTime*/) {
-    if (!HasPlayerRoot()) return;
-    _distance = PlayerDistance();
-    if (_distance < THRESOLD_SHOWING_DISTANCE && !_isShow) Show();
-    if (_isShow && _distance < -THREAOLD_HIDING_DISTANCE) StopAnimation();
+    BeginWatching();
 }
 
 void Match::Show() {
     if (_renderer) _renderer->SetEnabled(true);
-    _isShow = true;
 }
 
 // The object stays active, so its trigger keeps answering.

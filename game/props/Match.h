@@ -5,8 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/app/IUpdatableObject.h"
-#include "game/props/PickupItem.h"
+#include "game/props/DistanceGatedItem.h"
 
 namespace engine {
 class MeshRenderer;
@@ -14,28 +13,25 @@ class MeshRenderer;
 
 namespace game {
 
-class Match : public PickupItem, public IUpdatableObject {
+class Match : public DistanceGatedItem {
 public:
+    Match() : DistanceGatedItem(THRESOLD_SHOWING_DISTANCE, THREAOLD_HIDING_DISTANCE) {}
+
     static constexpr float THRESOLD_SHOWING_DISTANCE = 20;
     static constexpr float THREAOLD_HIDING_DISTANCE = 3;
     static constexpr float MATCH_OFF_SECONDS = 1.5f;  // real seconds a "MatchOff" stays out
 
     void Awake() override;
-    void Start() override;
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
-    void OnUpdate(float deltaTime) override;
-
-    bool IsShow() const { return _isShow; }
 
 private:
-    void Show();
+    void Show() override;
+    /// Nothing is measured before the player has a root.
+    bool CanMeasure() const override { return HasPlayerRoot(); }
 
     engine::Ref<engine::MeshRenderer> _renderer;
-    engine::Vector3 _originScale{1, 1, 1};
-    bool _isShow = false;
-    float _distance = 0;
 };
 
 }  // namespace game
