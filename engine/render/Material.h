@@ -3,7 +3,8 @@
 // (MeshRenderer::GetMaterial).
 //
 // Property names the shaders read:
-//   Lit:      _BaseColor, _RimColor, _RimPower, _OutlineWidth, _OutlineColorVertex (1: tint the
+//   Lit:      _BaseColor, _RimColor, _RimPower, _OutlineWidth (world units times
+//             _OutlineWidthScale, default 1), _OutlineColor, _OutlineColorVertex (1: tint the
 //             outline with vertex colours), _MainTex
 //   Unlit:    _BaseColor, _MainTex
 //   Sky:      _TopColor, _MidColor, _BottomColor (vertical gradient over the view)

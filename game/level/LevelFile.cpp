@@ -240,6 +240,38 @@ void ReadHint(Reader& r, const json& v, const std::string& at, AutoplayHint& h) 
     if (h.toZ < h.fromZ) r.Error(Reader::Join(at, "toZ"), "must not be below fromZ");
 }
 
+void ReadGate(Reader& r, const json& v, const std::string& at, LevelGate& g) {
+    if (!r.Object(v, at, {"position", "rotation", "width", "height", "forceZones"})) return;
+    r.Vec3(v, at, "position", g.position, true);
+    r.Vec3(v, at, "rotation", g.rotation, false);
+    r.Number(v, at, "width", g.width, false, 0.5f, 50);
+    r.Number(v, at, "height", g.height, false, 0.5f, 50);
+    if (!v.contains("forceZones")) return;
+    const std::string zonesAt = Reader::Join(at, "forceZones");
+    if (!v["forceZones"].is_array()) {
+        r.Error(zonesAt, "expected a list");
+        return;
+    }
+    for (size_t i = 0; i < v["forceZones"].size(); ++i) {
+        LevelForceZone z;
+        ReadZone(r, v["forceZones"][i], Reader::Index(zonesAt, i), z);
+        g.forceZones.push_back(z);
+    }
+}
+
+void ReadDoor(Reader& r, const json& v, const std::string& at, LevelDoor& d) {
+    if (!r.Object(v, at, {"position", "rotation", "width"})) return;
+    r.Vec3(v, at, "position", d.position, true);
+    r.Vec3(v, at, "rotation", d.rotation, false);
+    r.Number(v, at, "width", d.width, false, 1, 20);
+}
+
+void ReadPushButton(Reader& r, const json& v, const std::string& at, LevelPushButton& b) {
+    if (!r.Object(v, at, {"position", "rotation"})) return;
+    r.Vec3(v, at, "position", b.position, true);
+    r.Vec3(v, at, "rotation", b.rotation, false);
+}
+
 /// Reads the list at `key` into `out` with `read`; a missing key is an error only if `required`.
 template <class T, class F>
 void ReadList(Reader& r, const json& doc, const char* key, std::vector<T>& out, F read,
@@ -280,10 +312,10 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
         errs.push_back(fmt::format("{}: not valid JSON: {}", source, e.what()));
         return std::nullopt;
     }
-    if (!r.Object(
-            doc, "(top)",
-            {"name", "sky", "position", "rotation", "roadColour", "road", "walls", "collisionBoxes",
-             "goal", "hole", "drops", "passes", "helicopter", "forceZones", "props", "hints"}))
+    if (!r.Object(doc, "(top)",
+                  {"name", "sky", "position", "rotation", "roadColour", "road", "walls",
+                   "collisionBoxes", "goal", "hole", "drops", "passes", "helicopter", "forceZones",
+                   "props", "hints", "gates", "doors", "pushButtons"}))
         return std::nullopt;
 
     LevelFile f;
@@ -311,6 +343,9 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
              "missing ExternalForce holder (a list of force zones; [] for none)");
     ReadList(r, doc, "props", f.props, ReadProp);
     ReadList(r, doc, "hints", f.hints, ReadHint);
+    ReadList(r, doc, "gates", f.gates, ReadGate);
+    ReadList(r, doc, "doors", f.doors, ReadDoor);
+    ReadList(r, doc, "pushButtons", f.pushButtons, ReadPushButton);
     if (!f.hole && !f.helicopter) r.Error("(top)", "needs an end: a hole or a helicopter");
     if (r.Failed()) return std::nullopt;
     return f;

@@ -54,6 +54,27 @@ struct LevelProp {
     float mass = 1;  // kilograms, dynamic props only
 };
 
+/// A gate the body passes through: a frame around an opening with its "ColliderPass" trigger.
+struct LevelGate {
+    engine::Vector3 position{0, 0, 0};       // the opening's bottom centre
+    engine::Vector3 rotation{0, 0, 0};       // the body passes along the rotated +Z
+    float width = 3.2f, height = 2.2f;       // metres, the opening
+    std::vector<LevelForceZone> forceZones;  // in the gate's own space
+};
+
+/// A door across the road that opens after six contacts.
+struct LevelDoor {
+    engine::Vector3 position{0, 0, 0};  // the wall's foot, on the road
+    engine::Vector3 rotation{0, 0, 0};  // the body comes from the rotated -Z
+    float width = 3;                    // metres, the wall (the opening once down)
+};
+
+/// A platform whose button rains food once.
+struct LevelPushButton {
+    engine::Vector3 position{0, 0, 0};  // the platform's centre, on the road
+    engine::Vector3 rotation{0, 0, 0};
+};
+
 /// Where the built-in player holds a vertical drag offset.
 struct AutoplayHint {
     float fromZ = 0, toZ = 0;  // metres along the background's Z
@@ -77,6 +98,9 @@ struct LevelFile {
     std::vector<LevelForceZone> forceZones;
     std::vector<LevelProp> props;
     std::vector<AutoplayHint> hints;
+    std::vector<LevelGate> gates;
+    std::vector<LevelDoor> doors;
+    std::vector<LevelPushButton> pushButtons;
 
     /// Reads and checks `text`. On failure returns nullopt and appends one message per problem,
     /// each "SOURCE: JSON.PATH: reason" (e.g. "level2.json: road[3].type: unknown piece type").

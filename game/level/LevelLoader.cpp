@@ -17,6 +17,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/level/Level.h"
+#include "game/props/DoorBuilder.h"
+#include "game/props/GateBuilder.h"
+#include "game/props/PushButtonBuilder.h"
 
 namespace game {
 namespace {
@@ -230,6 +233,9 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     SceneObject* props = root.CreateChild("Props");
     for (size_t i = 0; i < file.props.size(); ++i)
         BuildProp(*props, i, file.props[i]);
+    GateBuilder::BuildGates(root, file.gates);
+    DoorBuilder::BuildDoors(root, file.doors);
+    PushButtonBuilder::BuildPushButtons(root, file.pushButtons);
 }
 
 // The number in a file name ("level12.json" -> 12); files without one sort last.

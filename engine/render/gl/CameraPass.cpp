@@ -312,7 +312,8 @@ void CameraPass::DrawOpaque(const View& v, std::vector<MeshItem>& items, Texture
     for (const Ordered& o : order_) {
         const MeshItem& item = items[o.index];
         const Material& m = *item.material;
-        const float width = m.GetFloat("_OutlineWidth");
+        // "_OutlineWidthScale" turns the material's own width unit into world units.
+        const float width = m.GetFloat("_OutlineWidth") * m.GetFloat("_OutlineWidthScale", 1);
         if (!(width > 0)) continue;
         const glm::mat3 linear(*item.model);
         outline_.Set(Uniform::Model, *item.model);

@@ -7,6 +7,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/props/Obstacle.h"
 #include "tests/game/level/PlayerFixture.h"
 
@@ -196,12 +197,19 @@ TEST_F(PlayerControlTest, DropAfterAHoleWinIsIgnored) {
 TEST_F(PlayerControlTest, PassingAGateHitsItOnEntryAndBurstsItOnExit) {
     engine::SceneObject* gate = Scene().CreateObject("Gate");
     auto* obstacle = gate->AddComponent<game::Obstacle>();
+    auto* guide = gate->CreateChild("Guide")->AddComponent<engine::ParticleSystem>();
+    auto* line = gate->CreateChild("ExplodeLine")->AddComponent<engine::RectangleShape>();
+    line->SetEnabled(false);
+    obstacle->_guide = guide;
+    obstacle->_explodeLine = line;
     engine::SceneObject* pass = Prop("ColliderPass", gate, true);
+    StepFrames(1);
+    ASSERT_TRUE(guide->IsPlaying());
     Enter(pass);
-    EXPECT_EQ(obstacle->HitCount(), 1);
-    EXPECT_EQ(obstacle->ExplodeCount(), 0);
+    EXPECT_FALSE(guide->IsPlaying()) << "the guide stops on entry";
+    EXPECT_FALSE(line->Enabled()) << "no burst before the body leaves";
     Exit(pass);
-    EXPECT_EQ(obstacle->ExplodeCount(), 1);
+    EXPECT_TRUE(line->Enabled()) << "the outline bursts on exit";
 }
 
 TEST_F(PlayerControlTest, HelicopterRidesThenWinsAfterOnePointEightSeconds) {

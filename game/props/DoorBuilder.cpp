@@ -1,0 +1,136 @@
+#include "game/props/DoorBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/softbody/SoftBodyCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/Level.h"
+#include "game/props/CollisionListener.h"
+#include "game/props/Door.h"
+#include "game/props/PropMeshes.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector3;
+
+std::shared_ptr<engine::Material> Lit(const char* name, const Color& colour) {
+    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
+    m->SetColor("_BaseColor", colour);
+    return m;
+}
+
+void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh,
+          std::shared_ptr<engine::Material> material) {
+    auto* r = o.AddComponent<engine::MeshRenderer>();
+    r->SetMesh(std::move(mesh));
+    r->SetSharedMaterial(std::move(material));
+}
+
+// A solid box the particles touch, its contacts relayed to `door` when given.
+void Solid(SceneObject& o, const Vector3& size, const Vector3& center, SceneObject* door) {
+    auto* box = o.AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(center);
+    o.AddComponent<engine::SoftBodyCollider>()->thickness = Level::ROAD_COLLIDER_THICKNESS;
+    if (door) o.AddComponent<CollisionListener>()->listener = door;
+}
+
+// A cylinder standing along +Z (MeshFactory's stands along +Y), its base at the origin.
+std::shared_ptr<engine::Mesh> ButtonMesh() {
+    auto mesh =
+        engine::MeshFactory::Cylinder(DoorBuilder::BUTTON_RADIUS, DoorBuilder::BUTTON_HEIGHT);
+    const auto turn = [](const Vector3& v) { return Vector3(v.x, -v.z, v.y); };
+    for (Vector3& p : mesh->positions)
+        p = turn(p) + Vector3(0, 0, DoorBuilder::BUTTON_HEIGHT * 0.5f);
+    for (Vector3& n : mesh->normals)
+        n = turn(n);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+SceneObject* AddNumbers(SceneObject& panel, const char* name,
+                        const std::shared_ptr<engine::Material>& material) {
+    SceneObject* holder = panel.CreateChild(name);
+    holder->SetLocalPosition(
+        {0, DoorBuilder::SIDE_HEIGHT - 0.6f, -DoorBuilder::SIDE_DEPTH * 0.5f - 0.03f});
+    for (int n = 0; n <= Door::MAX_HIT; ++n) {
+        SceneObject* digit = holder->CreateChild(std::to_string(n));
+        Draw(*digit, PropMeshes::Digit(n, DoorBuilder::DIGIT_HEIGHT, 0.05f), material);
+        digit->SetActive(false);  // the door shows its count when it starts
+    }
+    return holder;
+}
+
+}  // namespace
+
+void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& doors) {
+    if (doors.empty()) return;
+    auto wall = Lit("DoorCenter", Color::Rgb8(124, 108, 246));
+    auto side = Lit("DoorSide", Color::Rgb8(72, 64, 150));
+    auto digits = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "DoorDigit");
+    digits->SetColor("_BaseColor", Color::White());
+    SceneObject* holder = root.CreateChild("Doors");
+    for (size_t i = 0; i < doors.size(); ++i) {
+        const LevelDoor& d = doors[i];
+        SceneObject* o = holder->CreateChild(fmt::format("Door{}", i));
+        o->SetLocalPosition(d.position);
+        o->SetLocalEulerAngles(d.rotation);
+        auto* door = o->AddComponent<Door>();
+
+        SceneObject* center = o->CreateChild("Center");
+        const Vector3 wallSize{d.width, CENTER_HEIGHT, CENTER_THICKNESS};
+        Solid(*center, wallSize, {0, CENTER_HEIGHT * 0.5f, 0}, o);
+        SceneObject* wallMesh = center->CreateChild("CenterMesh");
+        wallMesh->SetLocalPosition({0, CENTER_HEIGHT * 0.5f, 0});
+        Draw(*wallMesh, engine::MeshFactory::Box(wallSize), wall);
+
+        SceneObject* sides = o->CreateChild("Side");
+        const Vector3 sideSize{SIDE_WIDTH, SIDE_HEIGHT, SIDE_DEPTH};
+        SceneObject* numbers[2] = {};
+        for (int s = 0; s < 2; ++s) {
+            // Seen from the body, +X is on the left.
+            SceneObject* panel = sides->CreateChild(s == 0 ? "SideLeft" : "SideRight");
+            panel->SetLocalPosition({(s == 0 ? 1 : -1) * (d.width + SIDE_WIDTH) * 0.5f, 0, 0});
+            Solid(*panel, sideSize, {0, SIDE_HEIGHT * 0.5f, 0}, nullptr);
+            SceneObject* panelMesh = panel->CreateChild("SideMesh");
+            panelMesh->SetLocalPosition({0, SIDE_HEIGHT * 0.5f, 0});
+            Draw(*panelMesh, engine::MeshFactory::Box(sideSize), side);
+            numbers[s] = AddNumbers(*panel, s == 0 ? "NumbersLeft" : "NumbersRight", digits);
+        }
+
+        auto button = Lit("DoorButton", Door::ButtonColor());
+        button->SetColor("_OutlineColor", Color::Rgb8(255, 246, 200));
+        button->SetFloat("_OutlineWidthScale", OUTLINE_SCALE);
+        SceneObject* buttons = o->CreateChild("Buttons");
+        buttons->SetLocalPosition({0, 0, -BUTTON_AHEAD});
+        buttons->SetLocalEulerAngles({-90, 0, 0});  // its Z points up: the press direction
+        const auto buttonMesh = ButtonMesh();
+        for (int b = 0; b < 3; ++b) {
+            SceneObject* pad = buttons->CreateChild(fmt::format("Button{}", b));
+            pad->SetLocalPosition({(b - 1) * d.width / 3, 0, 0});
+            Draw(*pad, buttonMesh, button);
+            Solid(*pad, {BUTTON_RADIUS * 2, BUTTON_RADIUS * 2, BUTTON_HEIGHT},
+                  {0, 0, BUTTON_HEIGHT * 0.5f}, o);
+        }
+
+        door->_center = center;
+        door->_side = sides;
+        door->_buttons = buttons;
+        door->_numbersLeft = numbers[0];
+        door->_numbersRight = numbers[1];
+        door->_materialButton = button;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/props/PushButtonBuilder.h"
+
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/softbody/SoftBodyCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/Level.h"
+#include "game/props/CollisionListener.h"
+#include "game/props/ItemTemplates.h"
+#include "game/props/PlatformPushButton.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector3;
+
+void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh, const char* name,
+          const Color& colour) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
+    material->SetColor("_BaseColor", colour);
+    auto* r = o.AddComponent<engine::MeshRenderer>();
+    r->SetMesh(std::move(mesh));
+    r->SetSharedMaterial(std::move(material));
+}
+
+void Solid(SceneObject& o, const Vector3& size, const Vector3& center) {
+    auto* box = o.AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(center);
+    o.AddComponent<engine::SoftBodyCollider>()->thickness = Level::ROAD_COLLIDER_THICKNESS;
+}
+
+}  // namespace
+
+void PushButtonBuilder::BuildPushButtons(SceneObject& root,
+                                         const std::vector<LevelPushButton>& buttons) {
+    if (buttons.empty()) return;
+    const engine::Prefab food = ItemTemplates::FoodTemplate();
+    SceneObject* holder = root.CreateChild("PushButtons");
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SceneObject* o = holder->CreateChild(fmt::format("PushButton{}", i));
+        o->SetLocalPosition(buttons[i].position);
+        o->SetLocalEulerAngles(buttons[i].rotation);
+        auto* push = o->AddComponent<PlatformPushButton>();
+
+        SceneObject* platform = o->CreateChild("Platform");
+        const float d = PLATFORM_RADIUS * 2;
+        Solid(*platform, {d, PLATFORM_HEIGHT, d}, {0, PLATFORM_HEIGHT * 0.5f, 0});
+        SceneObject* disc = platform->CreateChild("PlatformMesh");
+        disc->SetLocalPosition({0, PLATFORM_HEIGHT * 0.5f, 0});
+        Draw(*disc, engine::MeshFactory::Cylinder(PLATFORM_RADIUS, PLATFORM_HEIGHT), "PushPlatform",
+             Color::Rgb8(255, 255, 255));
+
+        SceneObject* button = o->CreateChild("Button");
+        button->SetLocalPosition({0, BUTTON_UP_Y, 0});
+        const float b = BUTTON_RADIUS * 2;
+        Solid(*button, {b, BUTTON_HEIGHT, b}, {0, BUTTON_HEIGHT * 0.5f, 0});
+        button->AddComponent<CollisionListener>()->listener = o;
+        SceneObject* cap = button->CreateChild("ButtonMesh");
+        cap->SetLocalPosition({0, BUTTON_HEIGHT * 0.5f, 0});
+        Draw(*cap, engine::MeshFactory::Cylinder(BUTTON_RADIUS, BUTTON_HEIGHT), "PushButton",
+             Color::Rgb8(255, 70, 110));
+
+        push->_button = button;
+        push->_sourceFood = {food};
+        push->_containerFood = o->CreateChild("ContainerFood");
+    }
+}
+
+}  // namespace game
