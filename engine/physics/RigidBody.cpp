@@ -169,7 +169,10 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
             rb.applyTorque(t);
             break;
         case ForceMode::Acceleration:
-            rb.applyTorque(InertiaTimes(rb, t));
+            // The next step's spin-up, given now: a torque would be stored and divided by the
+            // inertia of the step, which a resize of the body's shapes before it changes.
+            rb.setAngularVelocity(rb.getAngularVelocity() +
+                                  t * GetEngine().GetTime().FixedDeltaTime());
             break;
         case ForceMode::Impulse:
             rb.applyTorqueImpulse(t);

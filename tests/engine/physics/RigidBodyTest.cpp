@@ -99,6 +99,25 @@ TEST_F(RigidBodyTest, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
+// A torque as acceleration spins the body up by a * dt over the next step, whatever happens to
+// its shape before that step: a body shrunk right after the call spins no faster.
+TEST_F(RigidBodyTest, AnAccelerationTorqueIgnoresAResizeBeforeTheStep) {
+    for (float scale : {1.0f, 0.001f}) {
+        SCOPED_TRACE(scale);
+        engine::SceneObject* o = Ball({0, 10, 0}, 2);
+        auto* body = o->GetComponent<RigidBody>();
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0);
+        StepFrames(1);
+        body->AddTorque({0, 0, 100}, ForceMode::Acceleration);
+        o->SetLocalScale({scale, scale, scale});
+        StepSeconds(0.1);
+        EXPECT_NEAR(body->AngularVelocity().z, 100 * kStep, 1e-3f);
+        scene.Destroy(o);
+        StepFrames(1);
+    }
+}
+
 TEST_F(RigidBodyTest, ForceAtAnOffPointAlsoSpins) {
     engine::SceneObject* o = Ball({0, 10, 0}, 2);
     auto* body = o->GetComponent<RigidBody>();
