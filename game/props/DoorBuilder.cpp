@@ -99,9 +99,9 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
         const Vector3 sideSize{SIDE_WIDTH, SIDE_HEIGHT, SIDE_DEPTH};
         SceneObject* numbers[2] = {};
         for (int s = 0; s < 2; ++s) {
-            // Seen from the body, +X is on the left.
+            // Seen from the body, +X is on the right.
             SceneObject* panel = sides->CreateChild(s == 0 ? "SideLeft" : "SideRight");
-            panel->SetLocalPosition({(s == 0 ? 1 : -1) * (d.width + SIDE_WIDTH) * 0.5f, 0, 0});
+            panel->SetLocalPosition({(s == 0 ? -1 : 1) * (d.width + SIDE_WIDTH) * 0.5f, 0, 0});
             Solid(*panel, sideSize, {0, SIDE_HEIGHT * 0.5f, 0}, nullptr);
             SceneObject* panelMesh = panel->CreateChild("SideMesh");
             panelMesh->SetLocalPosition({0, SIDE_HEIGHT * 0.5f, 0});
@@ -120,6 +120,7 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
             SceneObject* pad = buttons->CreateChild(fmt::format("Button{}", b));
             pad->SetLocalPosition({(b - 1) * d.width / 3, 0, 0});
             Draw(*pad, buttonMesh, button);
+            pad->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);  // flat on the road
             Solid(*pad, {BUTTON_RADIUS * 2, BUTTON_RADIUS * 2, BUTTON_HEIGHT},
                   {0, 0, BUTTON_HEIGHT * 0.5f}, o);
         }

@@ -18,7 +18,7 @@ class GateBuilder {
 public:
     static constexpr float FRAME_BAR = 0.22f;       // metres, the posts' and bar's section
     static constexpr float BURST_GROWTH = 1.6f;     // metres the outline grows by on each side pair
-    static constexpr float BURST_THICKNESS = 0.3f;  // metres, the outline at the burst's start
+    static constexpr float BURST_THICKNESS = 0.5f;  // metres, the outline at the burst's start
 
     static void BuildGates(engine::SceneObject& root, const std::vector<LevelGate>& gates);
 };

@@ -56,13 +56,13 @@ std::shared_ptr<engine::Mesh> PropMeshes::Digit(int digit, float height, float d
     const float w = height * 0.55f, s = height * 0.16f;  // digit width, stroke
     const float x = (w - s) * 0.5f, y = (height - s) * 0.5f;
     const float across = w - s, along = (height - s) * 0.5f + s;
-    // Seen from -Z, +X is on the viewer's left: "right" segments sit at -X.
+    // Seen along +Z (from the road), +X is on the viewer's right.
     const struct {
         engine::Vector3 at, size;
     } segments[7] = {
-        {{0, y, 0}, {across, s, depth}},         {{-x, y * 0.5f, 0}, {s, along, depth}},
-        {{-x, -y * 0.5f, 0}, {s, along, depth}}, {{0, -y, 0}, {across, s, depth}},
-        {{x, -y * 0.5f, 0}, {s, along, depth}},  {{x, y * 0.5f, 0}, {s, along, depth}},
+        {{0, y, 0}, {across, s, depth}},         {{x, y * 0.5f, 0}, {s, along, depth}},
+        {{x, -y * 0.5f, 0}, {s, along, depth}},  {{0, -y, 0}, {across, s, depth}},
+        {{-x, -y * 0.5f, 0}, {s, along, depth}}, {{-x, y * 0.5f, 0}, {s, along, depth}},
         {{0, 0, 0}, {across, s, depth}},
     };
     for (int i = 0; i < 7; ++i)

@@ -21,7 +21,8 @@ public:
     static std::shared_ptr<engine::Mesh> Frame(float width, float height, float bar, float depth);
 
     /// The digit 0..9 as seven segments in the XY plane, `height` tall and `depth` thick, centred
-    /// on the origin; readable from -Z (what a body rolling along +Z faces). Other values: empty.
+    /// on the origin; readable looking along +Z (as the body rolling down the road sees it). Other
+    /// values: empty.
     static std::shared_ptr<engine::Mesh> Digit(int digit, float height, float depth);
 };
 

@@ -59,6 +59,8 @@ void PushButtonBuilder::BuildPushButtons(SceneObject& root,
         disc->SetLocalPosition({0, PLATFORM_HEIGHT * 0.5f, 0});
         Draw(*disc, engine::MeshFactory::Cylinder(PLATFORM_RADIUS, PLATFORM_HEIGHT), "PushPlatform",
              Color::Rgb8(255, 255, 255));
+        // Flat on the road: its own contact shadow would lie right on its top.
+        disc->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
 
         SceneObject* button = o->CreateChild("Button");
         button->SetLocalPosition({0, BUTTON_UP_Y, 0});

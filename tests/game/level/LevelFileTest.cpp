@@ -109,6 +109,34 @@ TEST(LevelFileTest, BrokenFilesAreRejectedNamingFileAndJsonPath) {
         {"no end", [](json& d) { d.erase("hole"); }, "level2.json: (top): needs an end"},
         {"not an object", [](json& d) { d = json::array(); },
          "level2.json: (top): expected an object"},
+        {"gate without position", [](json& d) { d["gates"] = json::parse(R"([{"width": 3}])"); },
+         "level2.json: gates[0].position: missing"},
+        {"gate too narrow",
+         [](json& d) { d["gates"] = json::parse(R"([{"position":[0,0,4],"width":0.1}])"); },
+         "level2.json: gates[0].width: 0.1 is out of range 0.5 .. 50"},
+        {"gate zones not a list",
+         [](json& d) { d["gates"] = json::parse(R"([{"position":[0,0,4],"forceZones":{}}])"); },
+         "level2.json: gates[0].forceZones: expected a list"},
+        {"gate zone without radius",
+         [](json& d) {
+             d["gates"] = json::parse(
+                 R"([{"position":[0,0,4],"forceZones":[{"position":[0,1,0],"intensity":5}]}])");
+         },
+         "level2.json: gates[0].forceZones[0].radius: missing"},
+        {"door misspelt",
+         [](json& d) { d["doors"] = json::parse(R"([{"position":[0,0,4],"widht":3}])"); },
+         "level2.json: doors[0].widht: unknown key"},
+        {"door width as text",
+         [](json& d) { d["doors"] = json::parse(R"([{"position":[0,0,4],"width":"3"}])"); },
+         "level2.json: doors[0].width: expected a number"},
+        {"doors not a list", [](json& d) { d["doors"] = json::object(); },
+         "level2.json: doors: expected a list"},
+        {"push button short position",
+         [](json& d) { d["pushButtons"] = json::parse(R"([{"position":[0,0]}])"); },
+         "level2.json: pushButtons[0].position: expected [x, y, z]"},
+        {"push button size",
+         [](json& d) { d["pushButtons"] = json::parse(R"([{"position":[0,0,1],"size":2}])"); },
+         "level2.json: pushButtons[0].size: unknown key"},
     };
     for (const auto& c : cases) {
         json doc = ValidLevel();
@@ -134,6 +162,48 @@ TEST(LevelFileTest, OverflowingNumbersAndBrokenTextAreRejected) {
 }
 
 class ShippedLevelsTest : public testsupport::GameFixture {};
+
+// Gates, doors and push buttons read from the file become their named props in the background.
+TEST_F(ShippedLevelsTest, GatesDoorsAndPushButtonsBuildTheirProps) {
+    json doc = ValidLevel();
+    doc["gates"] = json::parse(R"([{"position": [0, 0, 3], "rotation": [0, 10, 0],
+        "width": 2.8, "height": 2,
+        "forceZones": [{"position": [0, 1, 0], "radius": 1.5, "intensity": 8, "mode": "radial"}]}])");
+    doc["doors"] = json::parse(R"([{"position": [0, 0, 6], "width": 2.5}])");
+    doc["pushButtons"] = json::parse(R"([{"position": [0, 0, 1]}, {"position": [0, 0, 2]}])");
+    std::vector<std::string> errors;
+    const auto file = game::LevelFile::Parse(doc.dump(), "level1.json", &errors);
+    ASSERT_TRUE(file) << errors[0];
+    ASSERT_EQ(file->gates.size(), 1u);
+    EXPECT_FLOAT_EQ(file->gates[0].width, 2.8f);
+    EXPECT_FLOAT_EQ(file->gates[0].rotation.y, 10);
+    ASSERT_EQ(file->gates[0].forceZones.size(), 1u);
+    EXPECT_EQ(file->gates[0].forceZones[0].mode, game::LevelForceZone::Mode::Radial);
+    EXPECT_FLOAT_EQ(file->doors[0].width, 2.5f);
+    EXPECT_EQ(file->pushButtons.size(), 2u);
+
+    engine::SceneObject* bg = nullptr;
+    Load([&](engine::Application&) {
+        bg = Scene().Instantiate(game::LevelLoader::BuildTemplate(*file));
+    });
+    engine::SceneObject* gate = bg->Find("Gates/Gate0");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->Find("ColliderPass")->GetComponent<engine::Collider>()->IsTrigger());
+    EXPECT_FALSE(gate->Find("ForceZone0")->ActiveSelf());
+    EXPECT_FLOAT_EQ(gate->Find("ForceZone0")->GetComponent<engine::ForceZone>()->radius, 1.5f);
+    engine::SceneObject* door = bg->Find("Doors/Door0");
+    ASSERT_NE(door, nullptr);
+    for (const char* holder : {"Side/SideLeft/NumbersLeft", "Side/SideRight/NumbersRight"})
+        for (const char* digit : {"0", "1", "2", "3", "4", "5"}) {
+            engine::SceneObject* d = door->Find(std::string(holder) + "/" + digit);
+            ASSERT_NE(d, nullptr) << holder << "/" << digit;
+            EXPECT_GT(d->GetComponent<engine::MeshRenderer>()->GetMesh()->TriangleCount(), 0);
+        }
+    EXPECT_NE(door->Find("Center")->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_EQ(door->Find("Buttons")->ChildCount(), 3);
+    EXPECT_NE(bg->Find("PushButtons/PushButton1/Button"), nullptr);
+    EXPECT_NE(bg->Find("PushButtons/PushButton0/ContainerFood"), nullptr);
+}
 
 TEST_F(ShippedLevelsTest, EveryShippedLevelLoadsAndBuildsItsNamedObjects) {
     const std::string dir = std::string(BLOBROAD_SOURCE_DIR) + "/content/levels";
