@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/level/Level.h"
+#include "game/props/AnimatedPropBuilder.h"
 
 namespace game {
 namespace {
@@ -230,6 +231,10 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     SceneObject* props = root.CreateChild("Props");
     for (size_t i = 0; i < file.props.size(); ++i)
         BuildProp(*props, i, file.props[i]);
+    BuildPulsingPlatforms(root, file.pulsingPlatforms, file.roadColour);
+    BuildWaterfalls(root, file.waterfalls);
+    BuildSpinners(root, file.spinners);
+    BuildStoppers(root, file.stoppers);
 }
 
 // The number in a file name ("level12.json" -> 12); files without one sort last.
