@@ -12,6 +12,10 @@ void PlatformResize::Awake() {
 }
 
 void PlatformResize::Start() {
+    if (_delay <= 0) {
+        StartPulse();
+        return;
+    }
     StartRoutine(
         RoutineExtention::Then(engine::WaitForSecondsRealtime{_delay}, [this] { StartPulse(); }));
 }
