@@ -69,7 +69,9 @@ void Solid(SceneObject& o, const Vector3& size) {
 void BuildPulsingPlatform(SceneObject& parent, size_t index, const LevelPulsingPlatform& p,
                           const Color& roadColour) {
     SceneObject* o = Place(parent, fmt::format("PulsingPlatform{}", index), p.position, p.rotation);
-    Draw(*o, engine::MeshFactory::Box(p.size), Lit(p.colour.value_or(roadColour)));
+    // The road's colour, a little lighter, so the moving piece reads apart from the road.
+    const Color road = roadColour * 0.7f + Color::White() * 0.3f;
+    Draw(*o, engine::MeshFactory::Box(p.size), Lit(p.colour.value_or(road)));
     Solid(*o, p.size);
     o->AddComponent<PlatformResize>()->SetDelay(p.delay);
 }

@@ -20,7 +20,7 @@ class SceneObject;
 
 namespace game {
 
-/// Platforms without a colour of their own take `roadColour`.
+/// Platforms without a colour of their own take a lighter `roadColour`.
 void BuildPulsingPlatforms(engine::SceneObject& root,
                            const std::vector<LevelPulsingPlatform>& platforms,
                            const engine::Color& roadColour);

@@ -1,8 +1,8 @@
 // PlatformResize: a platform that pulses in size. `_delay` seconds of real time after it starts
-// (at once when it is 0),
-// it loops for ever: its X and Z scale shrink to half in 0.5 s, grow back to the scale it had at
-// creation in 0.5 s (both InOutQuad), then it rests 1 s. The sequence runs in game time. When the
-// component is destroyed its tweens and sequence are killed, so the object keeps its scale.
+// (at once when it is 0) it loops for ever: its X and Z scale shrink to half in 0.5 s, grow back
+// to the scale it had at creation in 0.5 s (both InOutQuad), then it rests 1 s. The sequence runs
+// in game time. When the component is destroyed its tweens and sequence are killed, so the object
+// keeps its scale.
 #pragma once
 
 #include "engine/core/Math.h"
