@@ -1,5 +1,6 @@
-// Spinners drawn by the real renderer: a spinner turns while a camera sees it and stands still
-// once no camera does, as the renderer reports each frame (GL test: rendered offscreen).
+// A spinner turns while a camera sees it and stands still once no camera does: drawn by the real
+// renderer offscreen (GL test), which reports what each frame showed, and in a run that draws
+// nothing, where the engine's visibility check reports the same.
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -11,11 +12,13 @@
 
 namespace {
 
-class SpinnerRenderTest : public testsupport::GameFixture {
+class SpinnerRenderTest : public testsupport::GameFixture,
+                          public ::testing::WithParamInterface<bool> {
 protected:
+    bool Drawn() const { return GetParam(); }
     void SetUp() override {
         std::filesystem::remove_all(dataDir);
-        NewRun(Offscreen());
+        NewRun(Drawn() ? Offscreen() : engine::ApplicationOptions{});
     }
     /// Degrees the rotor has turned away from its built pose.
     static float Turned(engine::SceneObject* spinner) {
@@ -24,8 +27,11 @@ protected:
     }
 };
 
-TEST_F(SpinnerRenderTest, ASpinnerTurnsOnlyWhileACameraSeesIt) {
-    if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
+TEST_P(SpinnerRenderTest, ASpinnerTurnsOnlyWhileACameraSeesIt) {
+    if (Drawn() && !app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface here";
+    if (!Drawn()) {
+        ASSERT_EQ(app->GetRenderer(), nullptr);
+    }
     engine::SceneObject* camera = nullptr;
     engine::SceneObject *ahead = nullptr, *behind = nullptr;
     Load([&](engine::Application&) {
@@ -54,5 +60,10 @@ TEST_F(SpinnerRenderTest, ASpinnerTurnsOnlyWhileACameraSeesIt) {
     EXPECT_FLOAT_EQ(Turned(ahead), stoppedAt);
     EXPECT_GT(Turned(behind), 30);
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawnOrNot, SpinnerRenderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Drawn" : "NotDrawn";
+                         });
 
 }  // namespace
