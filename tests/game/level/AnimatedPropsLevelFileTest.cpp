@@ -127,9 +127,13 @@ TEST_F(AnimatedPropsBuildTest, TheBackgroundCarriesEachPropWithItsComponentsAndS
     EXPECT_TRUE(solid(platform));
     ASSERT_NE(platform->GetComponent<game::PlatformResize>(), nullptr);
     EXPECT_FLOAT_EQ(platform->GetComponent<game::PlatformResize>()->Delay(), 0.5f);
-    EXPECT_EQ(
-        platform->GetComponent<engine::MeshRenderer>()->SharedMaterial()->GetColor("_BaseColor"),
-        file->roadColour);
+    // A lighter shade of the road's colour.
+    const engine::Color shade =
+        platform->GetComponent<engine::MeshRenderer>()->SharedMaterial()->GetColor("_BaseColor");
+    const engine::Color road = file->roadColour * 0.7f + engine::Color::White() * 0.3f;
+    EXPECT_NEAR(shade.r, road.r, 1e-5f);
+    EXPECT_NEAR(shade.g, road.g, 1e-5f);
+    EXPECT_NEAR(shade.b, road.b, 1e-5f);
 
     engine::SceneObject* waterfall = bg->Find("Waterfalls/Waterfall0");
     ASSERT_NE(waterfall, nullptr);
