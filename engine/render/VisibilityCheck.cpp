@@ -9,14 +9,14 @@
 namespace engine {
 namespace {
 
-bool SeenBy(const MeshRenderer& r, const Matrix4& viewProj, uint32_t mask, uint32_t layerBit) {
-    if (!(layerBit & mask)) return false;
+// Skies fill every view they are drawn in; other renderers need a mesh.
+enum class Kind { Sky, Mesh, Nothing };
+
+Kind KindOf(const MeshRenderer& r) {
     const std::shared_ptr<Material>& m = r.SharedMaterial();
-    if (m && m->Shader() == ShaderKind::Sky) return true;
+    if (m && m->Shader() == ShaderKind::Sky) return Kind::Sky;
     const std::shared_ptr<Mesh>& mesh = r.GetMesh();
-    if (!mesh || mesh->indices.empty()) return false;
-    const Bounds world = gl::TransformBounds(mesh->GetBounds(), r.Owner().LocalToWorld());
-    return gl::Frustum(viewProj).Intersects(world);
+    return mesh && !mesh->indices.empty() ? Kind::Mesh : Kind::Nothing;
 }
 
 }  // namespace
@@ -24,15 +24,22 @@ bool SeenBy(const MeshRenderer& r, const Matrix4& viewProj, uint32_t mask, uint3
 void VisibilityCheck::Run(const RenderWorld& world) {
     views_.clear();
     for (const Camera* camera : world.Cameras())
-        views_.push_back(
-            {camera->ProjectionMatrix() * camera->ViewMatrix(), camera->CullingMask()});
+        views_.push_back({gl::Frustum(camera->ProjectionMatrix() * camera->ViewMatrix()),
+                          camera->CullingMask()});
     results_.clear();
     for (MeshRenderer* r : world.Meshes()) {
         const int layer = r->Owner().Layer();
         const uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0;
+        const Kind kind = KindOf(*r);
         bool visible = false;
-        for (const View& v : views_)
-            visible = visible || SeenBy(*r, v.viewProj, v.mask, layerBit);
+        if (kind != Kind::Nothing) {
+            const Bounds box = kind == Kind::Mesh ? gl::TransformBounds(r->GetMesh()->GetBounds(),
+                                                                        r->Owner().LocalToWorld())
+                                                  : Bounds{};
+            for (const View& v : views_)
+                visible = visible ||
+                          ((layerBit & v.mask) && (kind == Kind::Sky || v.frustum.Intersects(box)));
+        }
         results_.push_back({r, visible});
     }
     // A callback may disable another renderer, which then reads invisible already.

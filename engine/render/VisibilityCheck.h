@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/gl/Frustum.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ public:
 
 private:
     struct View {
-        Matrix4 viewProj;
+        gl::Frustum frustum;
         uint32_t mask;
     };
     struct Result {
