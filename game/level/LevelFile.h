@@ -66,7 +66,7 @@ struct LevelPulsingPlatform {
     engine::Vector3 rotation{0, 0, 0};
     engine::Vector3 size{3, 0.3f, 3};     // metres
     float delay = 0;                      // seconds of real time before the first pulse
-    std::optional<engine::Color> colour;  // default: the road's colour
+    std::optional<engine::Color> colour;  // default: a lighter shade of the road's colour
 };
 
 /// A waterfall pouring from `height` above its position down to it (Waterfall).
@@ -75,7 +75,7 @@ struct LevelWaterfall {
     engine::Vector3 rotation{0, 0, 0};  // its face looks along the rotated -Z
     float height = 3;                   // metres
     float width = 1.5f;                 // metres
-    float startDelay = 0;               // seconds
+    float startDelay = 0;               // seconds: real time, or game time within the loop
     bool loop = false;
     float duration = 2;  // seconds open per loop
     bool rotate = false;
