@@ -115,6 +115,9 @@ bool Application::Init(std::string* error) {
         LogWarning("Rendering is not available: {}", *error);
         error->clear();
     }
+    // Without a renderer the frames still report what the cameras would see.
+    if (!renderer_)
+        engine_.SetRenderHook([this] { visibility_.Run(engine_.Module<RenderWorld>()); });
     pendingShots_ = options_.screenshots;
     std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
                      [](const ScreenshotRequest& a, const ScreenshotRequest& b) {

@@ -24,6 +24,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Publisher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/VisibilityCheck.h"
 
 namespace engine {
 
@@ -140,6 +141,7 @@ private:
     DeviceInfo device_;
     ApplicationEvents appEvents_;
     std::unique_ptr<Renderer> renderer_;
+    VisibilityCheck visibility_;  // the renderers' visibility while no renderer draws
     std::vector<ScreenshotRequest> pendingShots_;  // sorted by time
     int failedShots_ = 0;
     std::string noDisplay_;

@@ -272,6 +272,57 @@ void ReadPushButton(Reader& r, const json& v, const std::string& at, LevelPushBu
     r.Vec3(v, at, "rotation", b.rotation, false);
 }
 
+void ReadPulsingPlatform(Reader& r, const json& v, const std::string& at, LevelPulsingPlatform& p) {
+    if (!r.Object(v, at, {"position", "rotation", "size", "delay", "colour"})) return;
+    r.Vec3(v, at, "position", p.position, true);
+    r.Vec3(v, at, "rotation", p.rotation, false);
+    r.Vec3(v, at, "size", p.size, false, true);
+    r.Number(v, at, "delay", p.delay, false, 0, 600);
+    if (v.contains("colour")) {
+        engine::Color c = engine::Color::White();
+        r.Colour(v, at, "colour", c);
+        p.colour = c;
+    }
+}
+
+void ReadWaterfall(Reader& r, const json& v, const std::string& at, LevelWaterfall& w) {
+    if (!r.Object(v, at,
+                  {"position", "rotation", "height", "width", "startDelay", "loop", "duration",
+                   "rotate", "rotationRangeY", "move", "moveRangeX"}))
+        return;
+    r.Vec3(v, at, "position", w.position, true);
+    r.Vec3(v, at, "rotation", w.rotation, false);
+    r.Number(v, at, "height", w.height, false, 0.2f, 50);
+    r.Number(v, at, "width", w.width, false, 0.1f, 20);
+    r.Number(v, at, "startDelay", w.startDelay, false, 0, 600);
+    r.Bool(v, at, "loop", w.loop);
+    r.Number(v, at, "duration", w.duration, false, 0.05f, 600);
+    r.Bool(v, at, "rotate", w.rotate);
+    r.Number(v, at, "rotationRangeY", w.rotationRangeY, false, -180, 180);
+    r.Bool(v, at, "move", w.move);
+    r.Number(v, at, "moveRangeX", w.moveRangeX, false, -50, 50);
+}
+
+void ReadSpinner(Reader& r, const json& v, const std::string& at, LevelSpinner& s) {
+    if (!r.Object(v, at, {"position", "rotation", "length", "speed", "arms", "colour"})) return;
+    r.Vec3(v, at, "position", s.position, true);
+    r.Vec3(v, at, "rotation", s.rotation, false);
+    r.Number(v, at, "length", s.length, false, 0.2f, 50);
+    r.Number(v, at, "speed", s.speed, false, -3600, 3600);
+    std::optional<int> arms;
+    r.Integer(v, at, "arms", arms, 1, 8);
+    if (arms) s.arms = *arms;
+    r.Colour(v, at, "colour", s.colour);
+}
+
+void ReadStopper(Reader& r, const json& v, const std::string& at, LevelStopper& s) {
+    if (!r.Object(v, at, {"position", "size", "rotation", "colour"})) return;
+    r.Vec3(v, at, "position", s.position, true);
+    r.Vec3(v, at, "size", s.size, false, true);
+    r.Vec3(v, at, "rotation", s.rotation, false);
+    r.Colour(v, at, "colour", s.colour);
+}
+
 /// Reads the list at `key` into `out` with `read`; a missing key is an error only if `required`.
 template <class T, class F>
 void ReadList(Reader& r, const json& doc, const char* key, std::vector<T>& out, F read,
@@ -313,9 +364,11 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
         return std::nullopt;
     }
     if (!r.Object(doc, "(top)",
-                  {"name", "sky", "position", "rotation", "roadColour", "road", "walls",
-                   "collisionBoxes", "goal", "hole", "drops", "passes", "helicopter", "forceZones",
-                   "props", "hints", "gates", "doors", "pushButtons"}))
+                  {"name",       "sky",      "position",       "rotation",    "roadColour",
+                   "road",       "walls",    "collisionBoxes", "goal",        "hole",
+                   "drops",      "passes",   "helicopter",     "forceZones",  "props",
+                   "hints",      "gates",    "doors",          "pushButtons", "pulsingPlatforms",
+                   "waterfalls", "spinners", "stoppers"}))
         return std::nullopt;
 
     LevelFile f;
@@ -346,6 +399,10 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
     ReadList(r, doc, "gates", f.gates, ReadGate);
     ReadList(r, doc, "doors", f.doors, ReadDoor);
     ReadList(r, doc, "pushButtons", f.pushButtons, ReadPushButton);
+    ReadList(r, doc, "pulsingPlatforms", f.pulsingPlatforms, ReadPulsingPlatform);
+    ReadList(r, doc, "waterfalls", f.waterfalls, ReadWaterfall);
+    ReadList(r, doc, "spinners", f.spinners, ReadSpinner);
+    ReadList(r, doc, "stoppers", f.stoppers, ReadStopper);
     if (!f.hole && !f.helicopter) r.Error("(top)", "needs an end: a hole or a helicopter");
     if (r.Failed()) return std::nullopt;
     return f;

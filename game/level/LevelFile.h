@@ -81,6 +81,48 @@ struct AutoplayHint {
     float drag = 0;            // viewport units, -0.1 .. +0.1
 };
 
+/// A platform that pulses in size (PlatformResize): a solid slab the body rides on.
+struct LevelPulsingPlatform {
+    engine::Vector3 position{0, 0, 0};
+    engine::Vector3 rotation{0, 0, 0};
+    engine::Vector3 size{3, 0.3f, 3};     // metres
+    float delay = 0;                      // seconds of real time before the first pulse
+    std::optional<engine::Color> colour;  // default: a lighter shade of the road's colour
+};
+
+/// A waterfall pouring from `height` above its position down to it (Waterfall).
+struct LevelWaterfall {
+    engine::Vector3 position{0, 0, 0};  // where the water lands
+    engine::Vector3 rotation{0, 0, 0};  // its face looks along the rotated -Z
+    float height = 3;                   // metres
+    float width = 1.5f;                 // metres
+    float startDelay = 0;               // seconds: real time, or game time within the loop
+    bool loop = false;
+    float duration = 2;  // seconds open per loop
+    bool rotate = false;
+    float rotationRangeY = 20;  // degrees either way
+    bool move = false;
+    float moveRangeX = 1;  // metres
+};
+
+/// A spinning bar or paddle wheel turning about its local Z (PhysicsAnimation).
+struct LevelSpinner {
+    engine::Vector3 position{0, 0, 0};  // the hub
+    engine::Vector3 rotation{0, 0, 0};
+    float length = 3;  // metres, tip to tip of a bar
+    float speed = 90;  // degrees per second
+    int arms = 2;      // 2: a bar; 3 and more: a paddle wheel
+    engine::Color colour{1.0f, 0.42f, 0.25f, 1};
+};
+
+/// A barrier that only stands while the home screen is up (Stopper).
+struct LevelStopper {
+    engine::Vector3 position{0, 0, 0};
+    engine::Vector3 size{3, 0.8f, 0.25f};  // metres
+    engine::Vector3 rotation{0, 0, 0};
+    engine::Color colour{1.0f, 0.55f, 0.2f, 1};
+};
+
 struct LevelFile {
     std::string source;  // the file name, for messages
     std::optional<int> sky;
@@ -101,6 +143,10 @@ struct LevelFile {
     std::vector<LevelGate> gates;
     std::vector<LevelDoor> doors;
     std::vector<LevelPushButton> pushButtons;
+    std::vector<LevelPulsingPlatform> pulsingPlatforms;
+    std::vector<LevelWaterfall> waterfalls;
+    std::vector<LevelSpinner> spinners;
+    std::vector<LevelStopper> stoppers;
 
     /// Reads and checks `text`. On failure returns nullopt and appends one message per problem,
     /// each "SOURCE: JSON.PATH: reason" (e.g. "level2.json: road[3].type: unknown piece type").

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/level/Level.h"
+#include "game/props/AnimatedPropBuilder.h"
 #include "game/props/DoorBuilder.h"
 #include "game/props/GateBuilder.h"
 #include "game/props/PushButtonBuilder.h"
@@ -236,6 +237,10 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     GateBuilder::BuildGates(root, file.gates);
     DoorBuilder::BuildDoors(root, file.doors);
     PushButtonBuilder::BuildPushButtons(root, file.pushButtons);
+    BuildPulsingPlatforms(root, file.pulsingPlatforms, file.roadColour);
+    BuildWaterfalls(root, file.waterfalls);
+    BuildSpinners(root, file.spinners);
+    BuildStoppers(root, file.stoppers);
 }
 
 // The number in a file name ("level12.json" -> 12); files without one sort last.
