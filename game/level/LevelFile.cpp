@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -240,6 +241,51 @@ void ReadHint(Reader& r, const json& v, const std::string& at, AutoplayHint& h) 
     if (h.toZ < h.fromZ) r.Error(Reader::Join(at, "toZ"), "must not be below fromZ");
 }
 
+void ReadItem(Reader& r, const json& v, const std::string& at, LevelItem& item) {
+    if (!r.Object(v, at, {"kind", "position", "rotation", "row"})) return;
+    static constexpr std::pair<const char*, LevelItem::Kind> kKinds[] = {
+        {"gem", LevelItem::Kind::Gem},
+        {"food", LevelItem::Kind::Food},
+        {"fire", LevelItem::Kind::Fire},
+        {"match", LevelItem::Kind::Match},
+        {"coin", LevelItem::Kind::Coin},
+        {"blade", LevelItem::Kind::Blade},
+        {"bulletPack", LevelItem::Kind::BulletPack}};
+    const std::string kindAt = Reader::Join(at, "kind");
+    if (!v.contains("kind") || !v["kind"].is_string()) {
+        r.Error(kindAt, "missing item kind (gem, food, fire, match, coin, blade or bulletPack)");
+    } else {
+        const std::string k = v["kind"].get<std::string>();
+        bool known = false;
+        for (const auto& [name, kind] : kKinds) {
+            if (k != name) continue;
+            item.kind = kind;
+            known = true;
+        }
+        if (!known)
+            r.Error(kindAt, fmt::format("unknown item kind '{}' (gem, food, fire, match, coin, "
+                                        "blade or bulletPack)",
+                                        k));
+    }
+    r.Vec3(v, at, "rotation", item.rotation, false);
+    const bool single = v.contains("position"), row = v.contains("row");
+    if (single == row) {
+        r.Error(at, single ? "has both a position and a row" : "needs a position or a row");
+    } else if (single) {
+        r.Vec3(v, at, "position", item.position, true);
+    } else {
+        const std::string rowAt = Reader::Join(at, "row");
+        const json& rv = v["row"];
+        if (!r.Object(rv, rowAt, {"from", "to", "count"})) return;
+        r.Vec3(rv, rowAt, "from", item.position, true);
+        r.Vec3(rv, rowAt, "to", item.rowEnd, true);
+        std::optional<int> count;
+        r.Integer(rv, rowAt, "count", count, 2, 100);
+        if (!rv.contains("count")) r.Error(Reader::Join(rowAt, "count"), "missing");
+        item.count = count.value_or(1);
+    }
+}
+
 /// Reads the list at `key` into `out` with `read`; a missing key is an error only if `required`.
 template <class T, class F>
 void ReadList(Reader& r, const json& doc, const char* key, std::vector<T>& out, F read,
@@ -280,10 +326,10 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
         errs.push_back(fmt::format("{}: not valid JSON: {}", source, e.what()));
         return std::nullopt;
     }
-    if (!r.Object(
-            doc, "(top)",
-            {"name", "sky", "position", "rotation", "roadColour", "road", "walls", "collisionBoxes",
-             "goal", "hole", "drops", "passes", "helicopter", "forceZones", "props", "hints"}))
+    if (!r.Object(doc, "(top)",
+                  {"name", "sky", "position", "rotation", "roadColour", "road", "walls",
+                   "collisionBoxes", "goal", "hole", "drops", "passes", "helicopter", "forceZones",
+                   "props", "hints", "items"}))
         return std::nullopt;
 
     LevelFile f;
@@ -311,6 +357,7 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
              "missing ExternalForce holder (a list of force zones; [] for none)");
     ReadList(r, doc, "props", f.props, ReadProp);
     ReadList(r, doc, "hints", f.hints, ReadHint);
+    ReadList(r, doc, "items", f.items, ReadItem);
     if (!f.hole && !f.helicopter) r.Error("(top)", "needs an end: a hole or a helicopter");
     if (r.Failed()) return std::nullopt;
     return f;
