@@ -47,13 +47,41 @@ engine::SceneObject* AddPart(engine::SceneObject& parent, std::string name,
     return part;
 }
 
-// A looping effect under `parent` that waits for its item to play it.
+// A looping effect under `parent` that waits for its item to play it: a few small additive
+// sparkles around the item (the blink).
 engine::ParticleSystem* AddEffect(engine::SceneObject& parent, std::string name,
                                   const engine::Color& start, const engine::Color& end) {
     auto* effect = parent.CreateChild(std::move(name))->AddComponent<engine::ParticleSystem>();
-    effect->settings.playOnAwake = false;
-    effect->settings.startColor = start;
-    effect->settings.endColor = end;
+    engine::ParticleSettings& s = effect->settings;
+    s.playOnAwake = false;
+    s.startColor = start;
+    s.endColor = end;
+    s.shape = engine::ParticleShape::Sphere;
+    s.shapeRadius = 0.35f;
+    s.startSpeed = 0.15f;
+    s.startLifetime = 0.6f;
+    s.startSize = 0.12f;
+    s.endSizeMultiplier = 0.2f;
+    s.rateOverTime = 8;
+    s.maxParticles = 8;
+    s.additive = true;
+    return effect;
+}
+
+// Flames: a narrow cone of short-lived embers rising from the item's base.
+engine::ParticleSystem* AddFlames(engine::SceneObject& parent) {
+    auto* effect = AddEffect(parent, "EffectFire", {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0, 0});
+    effect->Owner().SetLocalEulerAngles({-90, 0, 0});  // emits along +Y
+    engine::ParticleSettings& s = effect->settings;
+    s.shape = engine::ParticleShape::Cone;
+    s.shapeRadius = 0.1f;
+    s.shapeAngle = 12;
+    s.startSpeed = 1.1f;
+    s.startLifetime = 0.55f;
+    s.startSize = 0.22f;
+    s.endSizeMultiplier = 0.3f;
+    s.rateOverTime = 30;
+    s.maxParticles = 20;
     return effect;
 }
 
@@ -89,7 +117,7 @@ engine::Prefab ItemTemplates::FireTemplate() {
     return {"Fire", [core, mesh](engine::SceneObject& root) {
                 AddTrigger(root);
                 engine::SceneObject* flame = root.CreateChild("Flame");
-                auto* effect = AddEffect(*flame, "EffectFire", {1, 0.6f, 0.1f, 1}, {1, 0.1f, 0, 0});
+                auto* effect = AddFlames(*flame);
                 AddPart(*flame, "Core", mesh, core, {0, 0.25f, 0});
                 root.AddComponent<Fire>()->SetEffect(effect);
             }};
