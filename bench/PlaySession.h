@@ -1,7 +1,8 @@
 // PlaySession: the real game headless, as `blobroad --headless --autoplay` runs it: the game scene
-// over the shipped levels (content/levels) with the built-in player, in a fresh data folder. It
-// steps frames, tells which play the game is in, and watches the log: a benchmark of a run that
-// logged a warning or an error measures a broken game, so it fails instead.
+// over the shipped levels (content/levels, or another folder of level files) with the built-in
+// player, in a fresh data folder, optionally drawn offscreen at a given size. It steps frames,
+// tells which play the game is in, and watches the log: a benchmark of a run that logged a warning
+// or an error measures a broken game, so it fails instead.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,9 +25,11 @@ namespace bench {
 
 class PlaySession {
 public:
-    /// `name` names the data folder under the system's temporary folder.
-    explicit PlaySession(const std::string& name)
-        : dir_(std::filesystem::temp_directory_path() / name) {
+    /// `name` names the data folder under the system's temporary folder; `levelsDir` holds the
+    /// level files played.
+    explicit PlaySession(const std::string& name,
+                         std::string levelsDir = BLOBROAD_SOURCE_DIR "/content/levels")
+        : dir_(std::filesystem::temp_directory_path() / name), levelsDir_(std::move(levelsDir)) {
         std::filesystem::remove_all(dir_);
         logWatch_ = engine::AddLogListener([this](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Info || !problem_.empty()) return;
@@ -41,20 +45,31 @@ public:
     PlaySession& operator=(const PlaySession&) = delete;
 
     /// Builds the game; false, with the benchmark failed, when it cannot run or logs a problem.
-    bool Start(benchmark::State& state) {
+    /// With `width` and `height` above 0 every frame is drawn offscreen at that size.
+    bool Start(benchmark::State& state, int width = 0, int height = 0) {
         engine::ApplicationOptions options;
         options.headless = true;
         options.dataDir = dir_.string();
         options.seed = 1;  // the same plays every run
+        if (width > 0 && height > 0) {
+            options.offscreenRendering = true;
+            options.width = width;
+            options.height = height;
+        }
         app_ = std::make_unique<engine::Application>(options);
         std::string error;
         if (!app_->Init(&error)) {
             state.SkipWithError(error.c_str());
             return false;
         }
+        if (options.offscreenRendering && !app_->GetRenderer()) {
+            state.SkipWithError("no offscreen OpenGL surface");
+            return false;
+        }
         game::GameSceneOptions scene;
         scene.autoplayPlays = 1000000;
-        scene.levelsDir = BLOBROAD_SOURCE_DIR "/content/levels";
+        scene.levelsDir = levelsDir_;
+        scene.localizationPath = BLOBROAD_SOURCE_DIR "/content/localization.json";
         app_->Load([&](engine::Application& a) { game::BuildGameScene(a, scene); });
         const engine::Scene& s = app_->GetEngine().GetScene();
         engine::SceneObject* player = s.FindDeep("AutoPlayer");
@@ -104,6 +119,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    std::string levelsDir_;
     std::unique_ptr<engine::Application> app_;
     game::AutoPlayer* player_ = nullptr;
     game::Game* game_ = nullptr;

@@ -1,12 +1,13 @@
 // libFuzzer target for the level-file reader: any input either reads into a level or is rejected
-// with messages that all name the source; a level that reads builds its background template
-// (the road mesh) without throwing.
+// with messages that all name the source; a level that reads has bounded item rows and builds its
+// background template (the road mesh) without throwing.
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/LevelFileFuzz.cpp \
 //     game/level/LevelFile.cpp game/level/LevelLoader.cpp build/release/libblobroad_game.a \
 //     build/release/libblobroad_engine.a -DGLM_FORCE_RADIANS -DGLM_ENABLE_EXPERIMENTAL \
 //     -DSPDLOG_FMT_EXTERNAL $(pkg-config --libs sdl2 epoxy sqlite3) -lBulletDynamics \
 //     -lBulletCollision -lLinearMath -lspdlog -lfmt -o level-file-fuzz
+//   ./level-file-fuzz fuzz/corpus/levels   # seeded with sample levels (every key in use)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!errors.empty()) __builtin_trap();
+    for (const auto& item : file->items)  // rows are bounded: a file cannot ask for huge counts
+        if (item.count < 1 || item.count > 100) __builtin_trap();
     const auto prefab = game::LevelLoader::BuildTemplate(*file);  // throws on a bad road piece
     if (!prefab.build) __builtin_trap();
     return 0;

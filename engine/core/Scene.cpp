@@ -47,7 +47,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     if (parent)
-        parent->children_.push_back(std::move(o));
+        parent->AdoptChild(std::move(o));
     else
         roots_.push_back(std::move(o));
     return raw;

@@ -37,6 +37,11 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
         children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
+void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
+    if (children_.capacity() == 0) children_.reserve(kFirstChildren);
+    children_.push_back(std::move(child));
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent == this || (parent && parent->IsChildOf(this)))
@@ -51,7 +56,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         parent_ ? parent_->DetachChild(this) : scene_->DetachRoot(this);
     parent_ = parent;
     if (parent)
-        parent->children_.push_back(std::move(self));
+        parent->AdoptChild(std::move(self));
     else
         scene_->AddRoot(std::move(self));
 

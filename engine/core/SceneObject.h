@@ -143,6 +143,11 @@ private:
     void Attach(std::unique_ptr<Component> component);
     std::unique_ptr<Component> Detach(Component* component);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
+    /// Appends `child` to the children; the first one makes room for kFirstChildren, so that an
+    /// effect parented for a moment under an object with a child or two (a body, an item)
+    /// allocates nothing in the frame it arrives.
+    void AdoptChild(std::unique_ptr<SceneObject> child);
+    static constexpr size_t kFirstChildren = 4;
     void UpdateActiveInHierarchy(bool parentActive);
     void MarkPoseDirty();
     template <class T>

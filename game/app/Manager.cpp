@@ -15,6 +15,7 @@
 #include "game/level/PlayerControlManager.h"
 #include "game/level/PlayerFactory.h"
 #include "game/props/BulletCellFactory.h"
+#include "game/props/ItemFactory.h"
 #include "game/services/DebugConsoleManager.h"
 #include "game/services/LocalizationManager.h"
 #include "game/timescale/TimeScaleManager.h"
@@ -62,6 +63,7 @@ void Manager::Set(const Entries& e) {
     _player = e.player;
     _playerControl = e.playerControl;
     _bulletCellFactory = e.bulletCellFactory;
+    _itemFactory = e.itemFactory;
     _debugConsole = e.debugConsole;
 }
 
@@ -130,6 +132,9 @@ PlayerControlManager& Manager::PlayerControl() const {
 }
 ::game::BulletCellFactory& Manager::BulletCellFactory() const {
     return RequireEntry(_bulletCellFactory, "Manager.BulletCellFactory");
+}
+::game::ItemFactory& Manager::ItemFactory() const {
+    return RequireEntry(_itemFactory, "Manager.ItemFactory");
 }
 DebugConsoleManager& Manager::DebugConsole() const {
     return RequireEntry(_debugConsole, "Manager.DebugConsole");

@@ -15,6 +15,7 @@ class EventManager;
 class GameModeManager;
 class HapticManager;
 class InputManager;
+class ItemFactory;
 class LayoutManager;
 class LevelFactory;
 class LevelManager;
@@ -57,6 +58,7 @@ public:
         ::game::Player* player = nullptr;
         PlayerControlManager* playerControl = nullptr;
         ::game::BulletCellFactory* bulletCellFactory = nullptr;
+        ::game::ItemFactory* itemFactory = nullptr;
         DebugConsoleManager* debugConsole = nullptr;
     };
 
@@ -90,6 +92,7 @@ public:
     ::game::Player& Player() const;
     PlayerControlManager& PlayerControl() const;
     ::game::BulletCellFactory& BulletCellFactory() const;
+    ::game::ItemFactory& ItemFactory() const;
     DebugConsoleManager& DebugConsole() const;
     bool HasDebugConsole() const { return static_cast<bool>(_debugConsole); }
 
@@ -119,6 +122,7 @@ private:
     engine::Ref<::game::Player> _player;
     engine::Ref<PlayerControlManager> _playerControl;
     engine::Ref<::game::BulletCellFactory> _bulletCellFactory;
+    engine::Ref<::game::ItemFactory> _itemFactory;
     engine::Ref<DebugConsoleManager> _debugConsole;
 };
 

@@ -15,6 +15,7 @@
 #include "game/app/SceneObjectExtention.h"
 #include "game/level/LevelManager.h"
 #include "game/props/Coin.h"
+#include "game/props/ItemFactory.h"
 #include "game/props/PickupItem.h"
 
 namespace game {
@@ -40,6 +41,9 @@ void Level::GenerateBackground() {
                 r->AddComponent<engine::SoftBodyCollider>()->thickness = ROAD_COLLIDER_THICKNESS;
         }));
     }
+
+    if (!_itemSpawns.empty())
+        App().Manager().ItemFactory().Generate(_itemSpawns, *background, *this);
 
     engine::SceneObject* forces = SceneObjectExtention::FindObject(background, EXTERNAL_FORCE);
     if (!forces) {
@@ -72,7 +76,7 @@ void Level::RemovePickupItems() {
     for (auto& item : _items) {
         if (PickupItem* i = item.Get()) {
             i->Reset();
-            GetScene().Destroy(&i->Owner());
+            App().Manager().ItemFactory().Remove(i);
         }
     }
     _items.clear();
@@ -81,7 +85,7 @@ void Level::RemovePickupItems() {
 
 void Level::RemovePickupItem(PickupItem* item) {
     if (!item) throw std::invalid_argument("Level::RemovePickupItem: null item");
-    GetScene().Destroy(&item->Owner());
+    App().Manager().ItemFactory().Remove(item);
     std::erase_if(_items, [item](const engine::Ref<PickupItem>& i) { return i.Get() == item; });
     if (typeid(*item) == typeid(Coin))
         std::erase_if(_coins, [item](const engine::Ref<Coin>& c) { return c.Get() == item; });

@@ -24,15 +24,16 @@ public:
     void SetBackgroundData(SpawnData data) { _backgroundData = std::move(data); }
 
     /// Instantiates the background under the level manager's container, finds its road, adds the
-    /// road's soft-body collider at the end of the frame and binds the "ExternalForce" zones to
-    /// the player's solver.
+    /// road's soft-body collider at the end of the frame, binds the "ExternalForce" zones to the
+    /// player's solver and has the item factory make the level file's items around it.
     void GenerateBackground();
     /// Destroys the background instance, if any.
     void RemoveBackground();
-    /// Resets and destroys every item, then empties the item and coin lists.
+    /// Resets every item and destroys it through the item factory, then empties the item and coin
+    /// lists.
     void RemovePickupItems();
-    /// Destroys `item`'s object and takes it out of the lists (out of the coins only when it is
-    /// exactly a Coin).
+    /// Destroys `item`'s object through the item factory and takes it out of the lists (out of
+    /// the coins only when it is exactly a Coin).
     void RemovePickupItem(PickupItem* item);
     /// Lists an item that a prop has put into the level.
     void AddPickupItem(PickupItem* item);
@@ -48,6 +49,9 @@ public:
     /// The drag of the first hint whose [fromZ, toZ) holds `z` (background-local metres); 0 if
     /// none.
     float HintAt(float z) const;
+    /// The items the level file places, in the background's space (made at each level start).
+    const std::vector<LevelItem>& ItemSpawns() const { return _itemSpawns; }
+    void SetItemSpawns(std::vector<LevelItem> items) { _itemSpawns = std::move(items); }
     /// The sky colour index from the level file, if it names one.
     std::optional<int> SkyIndex() const { return _skyIndex; }
     void SetSkyIndex(std::optional<int> index) { _skyIndex = index; }
@@ -63,6 +67,7 @@ private:
     engine::Ref<engine::SceneObject> _backgournd;
     engine::Ref<engine::SceneObject> _roadTransform;
     std::vector<AutoplayHint> _hints;
+    std::vector<LevelItem> _itemSpawns;
     std::optional<int> _skyIndex;
 };
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -323,6 +324,51 @@ void ReadStopper(Reader& r, const json& v, const std::string& at, LevelStopper& 
     r.Colour(v, at, "colour", s.colour);
 }
 
+void ReadItem(Reader& r, const json& v, const std::string& at, LevelItem& item) {
+    if (!r.Object(v, at, {"kind", "position", "rotation", "row"})) return;
+    static constexpr std::pair<const char*, LevelItem::Kind> kKinds[] = {
+        {"gem", LevelItem::Kind::Gem},
+        {"food", LevelItem::Kind::Food},
+        {"fire", LevelItem::Kind::Fire},
+        {"match", LevelItem::Kind::Match},
+        {"coin", LevelItem::Kind::Coin},
+        {"blade", LevelItem::Kind::Blade},
+        {"bulletPack", LevelItem::Kind::BulletPack}};
+    const std::string kindAt = Reader::Join(at, "kind");
+    if (!v.contains("kind") || !v["kind"].is_string()) {
+        r.Error(kindAt, "missing item kind (gem, food, fire, match, coin, blade or bulletPack)");
+    } else {
+        const std::string k = v["kind"].get<std::string>();
+        bool known = false;
+        for (const auto& [name, kind] : kKinds) {
+            if (k != name) continue;
+            item.kind = kind;
+            known = true;
+        }
+        if (!known)
+            r.Error(kindAt, fmt::format("unknown item kind '{}' (gem, food, fire, match, coin, "
+                                        "blade or bulletPack)",
+                                        k));
+    }
+    r.Vec3(v, at, "rotation", item.rotation, false);
+    const bool single = v.contains("position"), row = v.contains("row");
+    if (single == row) {
+        r.Error(at, single ? "has both a position and a row" : "needs a position or a row");
+    } else if (single) {
+        r.Vec3(v, at, "position", item.position, true);
+    } else {
+        const std::string rowAt = Reader::Join(at, "row");
+        const json& rv = v["row"];
+        if (!r.Object(rv, rowAt, {"from", "to", "count"})) return;
+        r.Vec3(rv, rowAt, "from", item.position, true);
+        r.Vec3(rv, rowAt, "to", item.rowEnd, true);
+        std::optional<int> count;
+        r.Integer(rv, rowAt, "count", count, 2, 100);
+        if (!rv.contains("count")) r.Error(Reader::Join(rowAt, "count"), "missing");
+        item.count = count.value_or(1);
+    }
+}
+
 /// Reads the list at `key` into `out` with `read`; a missing key is an error only if `required`.
 template <class T, class F>
 void ReadList(Reader& r, const json& doc, const char* key, std::vector<T>& out, F read,
@@ -368,7 +414,7 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
                    "road",       "walls",    "collisionBoxes", "goal",        "hole",
                    "drops",      "passes",   "helicopter",     "forceZones",  "props",
                    "hints",      "gates",    "doors",          "pushButtons", "pulsingPlatforms",
-                   "waterfalls", "spinners", "stoppers"}))
+                   "waterfalls", "spinners", "stoppers",       "items"}))
         return std::nullopt;
 
     LevelFile f;
@@ -403,6 +449,7 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
     ReadList(r, doc, "waterfalls", f.waterfalls, ReadWaterfall);
     ReadList(r, doc, "spinners", f.spinners, ReadSpinner);
     ReadList(r, doc, "stoppers", f.stoppers, ReadStopper);
+    ReadList(r, doc, "items", f.items, ReadItem);
     if (!f.hole && !f.helicopter) r.Error("(top)", "needs an end: a hole or a helicopter");
     if (r.Failed()) return std::nullopt;
     return f;

@@ -75,6 +75,17 @@ struct LevelPushButton {
     engine::Vector3 rotation{0, 0, 0};
 };
 
+/// A pickup item, or with `count` above 1 a row of them spaced evenly from `position` to `rowEnd`
+/// (both ends included). The item's root sits at the position; its model stands above it.
+struct LevelItem {
+    enum class Kind { Gem, Food, Fire, Match, Coin, Blade, BulletPack };
+    Kind kind = Kind::Gem;
+    engine::Vector3 position{0, 0, 0};  // a row's first item
+    engine::Vector3 rotation{0, 0, 0};  // Euler degrees, every item of a row alike
+    engine::Vector3 rowEnd{0, 0, 0};    // a row's last item
+    int count = 1;
+};
+
 /// Where the built-in player holds a vertical drag offset.
 struct AutoplayHint {
     float fromZ = 0, toZ = 0;  // metres along the background's Z
@@ -147,6 +158,7 @@ struct LevelFile {
     std::vector<LevelWaterfall> waterfalls;
     std::vector<LevelSpinner> spinners;
     std::vector<LevelStopper> stoppers;
+    std::vector<LevelItem> items;
 
     /// Reads and checks `text`. On failure returns nullopt and appends one message per problem,
     /// each "SOURCE: JSON.PATH: reason" (e.g. "level2.json: road[3].type: unknown piece type").

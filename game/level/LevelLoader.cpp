@@ -291,6 +291,7 @@ std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::fil
         auto* level = o->AddComponent<Level>();
         level->SetBackgroundData({BuildTemplate(file), file.position, file.rotation, 1});
         level->SetHints(file.hints);
+        level->SetItemSpawns(file.items);
         level->SetSkyIndex(file.sky);
         o->SetActive(false);
         levels.push_back(level);

@@ -36,7 +36,7 @@ public:
                                                 std::vector<std::string>* errors);
 
     /// Creates one inactive level object per valid file under `parent`, named "Level1",
-    /// "Level2", ... in file order, each with its background template, hints and sky index.
+    /// "Level2", ... in file order, each with its background template, hints, sky index and items.
     static std::vector<Level*> BuildLevels(engine::SceneObject& parent,
                                            const std::filesystem::path& dir,
                                            std::vector<std::string>* errors);

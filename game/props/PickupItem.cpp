@@ -56,28 +56,24 @@ void PickupItem::ShowScore(const engine::Vector3& position, float scale, float f
     sprite->SetLocalScale({scale, scale, scale});
     sprite->SetPosition(position);
     engine::TweenEngine& tweens = GetEngine().Tweens();
+    // The callbacks hold raw pointers, small enough for std::function to keep without a heap
+    // allocation: each tween dies with its target (the renderer, the sprite), so they run only
+    // while it lives, and the pool lives as long as the scene.
     if (auto* renderer = sprite->GetComponent<engine::SpriteRenderer>()) {
         renderer->color = engine::Color::White();
-        engine::Ref<engine::SpriteRenderer> ref = renderer;
         tweens
-            .To([ref] { return ref ? ref->color.a : 0.0f; },
-                [ref](float a) {
-                    if (ref) ref->color.a = a;
-                },
-                0.0f, 0.3f)
+            .To([renderer] { return renderer->color.a; },
+                [renderer](float a) { renderer->color.a = a; }, 0.0f, 0.3f)
             .SetTarget(renderer)
             .SetEase(engine::Ease::InQuad)
             .SetDelay(fadeDelay);
     }
     // A template made as a particle effect plays while it rises.
     if (auto* effect = sprite->GetComponent<engine::ParticleSystem>()) effect->Play();
-    engine::Ref<engine::SceneObject> ref = sprite;
-    engine::Ref<ObjectPool> poolRef = &pool;
+    ObjectPool* poolPtr = &pool;
     tweens.MoveY(sprite, position.y + rise, riseSeconds)
         .SetEase(engine::Ease::OutQuad)
-        .OnComplete([ref, poolRef] {
-            if (ref && poolRef) poolRef->PoolObject(ref.Get());
-        });
+        .OnComplete([sprite, poolPtr] { poolPtr->PoolObject(sprite); });
 }
 
 void PickupItem::ShowSparkle(const engine::Vector3& position, float scale) {

@@ -49,6 +49,8 @@
 #include "game/level/PlayerControlManager.h"
 #include "game/level/PlayerFactory.h"
 #include "game/props/BulletCellFactory.h"
+#include "game/props/ItemFactory.h"
+#include "game/props/ItemTemplates.h"
 #include "game/scene/DebugConsoleScene.h"
 #include "game/scene/ScreensScene.h"
 #include "game/services/AutoPlayer.h"
@@ -253,9 +255,13 @@ void AddPlayer(SceneBuild& b) {
     b.parts.playerFollow = follow;
 }
 
-// The props' managers.
+// The props' managers. The item factory makes the level files' items under "ContainerItem".
 void AddProps(SceneBuild& b) {
     b.parts.managers.bulletCellFactory = Add<BulletCellFactory>(b.managers, "BulletCellFactory");
+    ItemFactory* items = Add<ItemFactory>(b.managers, "ItemFactory");
+    items->SetContainer(b.scene.CreateObject("ContainerItem"));
+    items->SetSources(ItemTemplates::ByKind());
+    b.parts.managers.itemFactory = items;
 }
 
 // Time control: the scene's one TimeScaleControl, carrying the root global clock; time-scale

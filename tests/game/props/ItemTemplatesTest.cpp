@@ -35,4 +35,19 @@ TEST_F(ItemTemplatesTest, EachKindShowsNearTheBodyAndGoesWhenCollected) {
     }
 }
 
+// A level's thirty items upload each mesh once and draw without switching materials.
+TEST_F(ItemTemplatesTest, InstancesOfAKindShareTheirMeshesAndMaterials) {
+    for (const engine::Prefab& prefab : game::ItemTemplates::ByKind()) {
+        SCOPED_TRACE(prefab.name);
+        const auto a = Scene().Instantiate(prefab)->GetComponentsInChildren<engine::MeshRenderer>();
+        const auto b = Scene().Instantiate(prefab)->GetComponentsInChildren<engine::MeshRenderer>();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i]->GetMesh(), b[i]->GetMesh());
+            EXPECT_EQ(a[i]->SharedMaterial(), b[i]->SharedMaterial());
+        }
+    }
+}
+
 }  // namespace
