@@ -1,7 +1,8 @@
 // ParticleSystem: CPU-simulated particles, emitted by rate and bursts from a shape, moving under
 // their start speed and gravity, coloured and sized over their lifetime, drawn as camera-facing
-// billboards (alpha or additive). The simulation runs in the component's Update with or without a
-// renderer; particle storage is preallocated to maxParticles.
+// billboards (alpha or additive), plain round soft dots or showing a texture. The simulation runs
+// in the component's Update with or without a renderer; particle storage is preallocated to
+// maxParticles.
 //
 // Shapes emit around the object's local +Z (the emission axis): Point at the origin along +Z;
 // Sphere from inside shapeRadius, outward; Cone from a disc of shapeRadius in the local XY plane,
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Texture;
 
 enum class ParticleShape { Point, Sphere, Cone, Box };
 enum class SimulationSpace { Local, World };
@@ -55,6 +59,9 @@ struct ParticleSettings {
     Color endColor = Color::White();  // colour over lifetime: startColor * (lerp 1 → endColor)
     float endSizeMultiplier = 1;      // size over lifetime: startSize × lerp(1, this)
     bool additive = false;
+    /// Null: each particle is a round soft dot of its colour. Else each shows this texture
+    /// (upright, row 0 at the top) times its colour; a textured system is one draw of its own.
+    std::shared_ptr<Texture> texture;
 
     uint32_t randomSeed = 0;
     bool autoRandomSeed = true;
