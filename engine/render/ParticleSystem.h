@@ -49,6 +49,9 @@ struct ParticleSettings {
     int maxParticles = 1000;
 
     float rateOverTime = 10;  // particles per second
+    /// Particles per unit the object moves in the world while playing (a trail that stays still
+    /// with its owner); counted from the first step after Play.
+    float rateOverDistance = 0;
     std::vector<ParticleBurst> bursts;
 
     ParticleShape shape = ParticleShape::Cone;
@@ -110,6 +113,7 @@ public:
 private:
     void Step(float dt);
     void Emit(int n);
+    void EmitOverDistance();
     void Rewind();
     void EnsureCapacity();
     template <class F>
@@ -119,7 +123,10 @@ private:
     int count_ = 0;
     bool playing_ = false, paused_ = false, enabledOnce_ = false;
     float time_ = 0, emitAccumulator_ = 0;  // seconds into the cycle; fractional particles owed
-    uint64_t rng_ = 0;                      // PCG32 state
+    float distanceAccumulator_ = 0;         // fractional particles owed for distance moved
+    Vector3 lastPosition_{0, 0, 0};         // world position at the last step, once moving counts
+    bool hasLastPosition_ = false;
+    uint64_t rng_ = 0;  // PCG32 state
 };
 
 }  // namespace engine
