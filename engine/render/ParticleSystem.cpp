@@ -144,6 +144,8 @@ void ParticleSystem::Update() {
 void ParticleSystem::Rewind() {
     time_ = 0;
     emitAccumulator_ = 0;
+    distanceAccumulator_ = 0;
+    hasLastPosition_ = false;
     if (!settings.autoRandomSeed) SeedBits(rng_, settings.randomSeed);
 }
 
@@ -176,6 +178,8 @@ void ParticleSystem::Step(float dt) {
     }
 
     if (!playing_) return;
+    if (settings.rateOverDistance > 0 && (settings.looping || time_ < settings.duration))
+        EmitOverDistance();
     // Advance the cycle, emitting by rate and firing each burst whose time falls in the interval
     // covered; a looping system wraps (possibly several times in one long step).
     const float duration = std::max(settings.duration, kMinDuration);
@@ -195,6 +199,18 @@ void ParticleSystem::Step(float dt) {
         time_ = wraps ? (settings.looping ? 0 : duration) : end;
     }
     if (!settings.looping && time_ >= duration && count_ == 0) playing_ = false;
+}
+
+void ParticleSystem::EmitOverDistance() {
+    const Vector3 here = Owner().Position();
+    if (hasLastPosition_) {
+        distanceAccumulator_ += glm::distance(here, lastPosition_) * settings.rateOverDistance;
+        const float whole = std::floor(distanceAccumulator_);
+        distanceAccumulator_ -= whole;
+        Emit(static_cast<int>(std::min(whole, float(particles_.size()))));
+    }
+    lastPosition_ = here;
+    hasLastPosition_ = true;
 }
 
 void ParticleSystem::Emit(int n) {

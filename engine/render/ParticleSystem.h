@@ -1,7 +1,8 @@
 // ParticleSystem: CPU-simulated particles, emitted by rate and bursts from a shape, moving under
 // their start speed and gravity, coloured and sized over their lifetime, drawn as camera-facing
-// billboards (alpha or additive). The simulation runs in the component's Update with or without a
-// renderer; particle storage is preallocated to maxParticles.
+// billboards (alpha or additive), plain round soft dots or showing a texture. The simulation runs
+// in the component's Update with or without a renderer; particle storage is preallocated to
+// maxParticles.
 //
 // Shapes emit around the object's local +Z (the emission axis): Point at the origin along +Z;
 // Sphere from inside shapeRadius, outward; Cone from a disc of shapeRadius in the local XY plane,
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Texture;
 
 enum class ParticleShape { Point, Sphere, Cone, Box };
 enum class SimulationSpace { Local, World };
@@ -45,6 +49,9 @@ struct ParticleSettings {
     int maxParticles = 1000;
 
     float rateOverTime = 10;  // particles per second
+    /// Particles per unit the object moves in the world while playing (a trail that stays still
+    /// with its owner); counted from the first step after Play.
+    float rateOverDistance = 0;
     std::vector<ParticleBurst> bursts;
 
     ParticleShape shape = ParticleShape::Cone;
@@ -55,6 +62,9 @@ struct ParticleSettings {
     Color endColor = Color::White();  // colour over lifetime: startColor * (lerp 1 → endColor)
     float endSizeMultiplier = 1;      // size over lifetime: startSize × lerp(1, this)
     bool additive = false;
+    /// Null: each particle is a round soft dot of its colour. Else each shows this texture
+    /// (upright, row 0 at the top) times its colour; a textured system is one draw of its own.
+    std::shared_ptr<Texture> texture;
 
     uint32_t randomSeed = 0;
     bool autoRandomSeed = true;
@@ -103,6 +113,7 @@ public:
 private:
     void Step(float dt);
     void Emit(int n);
+    void EmitOverDistance();
     void Rewind();
     void EnsureCapacity();
     template <class F>
@@ -112,7 +123,10 @@ private:
     int count_ = 0;
     bool playing_ = false, paused_ = false, enabledOnce_ = false;
     float time_ = 0, emitAccumulator_ = 0;  // seconds into the cycle; fractional particles owed
-    uint64_t rng_ = 0;                      // PCG32 state
+    float distanceAccumulator_ = 0;         // fractional particles owed for distance moved
+    Vector3 lastPosition_{0, 0, 0};         // world position at the last step, once moving counts
+    bool hasLastPosition_ = false;
+    uint64_t rng_ = 0;  // PCG32 state
 };
 
 }  // namespace engine

@@ -9,9 +9,11 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/Game.h"
 #include "game/flow/InputManager.h"
+#include "game/level/Player.h"
 #include "game/level/PlayerControlManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/LevelProgressScreen.h"
+#include "game/ui/ParticleManager.h"
 #include "game/ui/ScoreScreen.h"
 #include "game/ui/ScreenManager.h"
 
@@ -44,6 +46,7 @@ void PlayGameModeState::ProcessIn() {
     input.StartProcess();
     managers.Camera().FadeOutFromBlack(nullptr);
     managers.PlayerControl().StartProcess();
+    managers.Particle().AddTrail(managers.Player().BodyColor());
     App().Platform().GetPublisher().GameStarted(game.CurrentLevel());
 }
 
@@ -54,6 +57,7 @@ void PlayGameModeState::ProcessOut() {
     managers.Input().DeregisterControll();
     managers.Input().StopProcess();
     managers.PlayerControl().StopProcess();
+    managers.Particle().RemoveEffect();
 }
 
 }  // namespace game

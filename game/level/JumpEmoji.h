@@ -1,6 +1,7 @@
-// JumpEmoji: the effect the player shows on a hop: a short burst of bright magenta puffs that
-// rise a little and fade out. It plays at double speed (Player.ShowEmoji), so a burst lasts
-// LIFETIME / 2 seconds of game time.
+// JumpEmoji: the effect the player shows on a hop: a smiling yellow face (a textured particle)
+// that pops up, grows a little, drifts upwards and fades out, with a ring of small warm sparks
+// around it. It plays at double speed (Player.ShowEmoji), so it lasts LIFETIME / 2 seconds of
+// game time.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -11,11 +12,12 @@ namespace game {
 class JumpEmoji {
 public:
     static constexpr const char* NAME = "JumpEmoji";
-    static constexpr engine::Color COLOR{1.0f, 0.2f, 0.85f, 1};
-    static constexpr float LIFETIME = 2.0f;  // seconds of the effect's own time
-    static constexpr int COUNT = 10;         // puffs per burst
+    static constexpr float LIFETIME = 2.0f;    // seconds of the effect's own time
+    static constexpr float FACE_SIZE = 0.85f;  // world units at the start
+    static constexpr int SPARKS = 8;           // sparks per hop
 
-    /// A template of one object named NAME with a ParticleSystem that plays only when asked.
+    /// A template of one object named NAME with the face's ParticleSystem and a child with the
+    /// sparks'; both play only when asked. The face texture is drawn once per template.
     static engine::Prefab Template();
 };
 

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/softbody/ClothActor.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -20,6 +21,7 @@
 #include "game/flow/Game.h"
 #include "game/level/PlayerControlManager.h"
 #include "game/ui/CameraManager.h"
+#include "game/ui/ParticleManager.h"
 
 namespace game {
 
@@ -37,6 +39,13 @@ void Player::Awake() {
 
 void Player::Update() {
     UpdateCameraTarget();
+    if (const engine::ClothActor* body = _softBody.Get())
+        App().Manager().Particle().FollowBody(body->WorldBounds(), body->AverageVelocity());
+}
+
+engine::Color Player::BodyColor() const {
+    if (_materials.empty() || !_materials[0]) return engine::Color::White();
+    return _materials[0]->GetColor("_BaseColor");
 }
 
 void Player::Initialize() {

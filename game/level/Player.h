@@ -85,6 +85,8 @@ public:
     void ShowEmoji(engine::ParticleSystem* effect);
     /// Puts the follow point on top of the body; stops once player control's IsGoalIn is set.
     void UpdateCameraTarget();
+    /// The body's skin colour (white without a body).
+    engine::Color BodyColor() const;
     /// Dead here and in the play-state record; the play ends in failure.
     void Die() override;
     /// Gravity off on the body's rigid body, root motion on, animator trigger "Ride".

@@ -45,6 +45,7 @@ void PlayerControlManager::StartProcess() {
     if (_referenceCount > 0) return;
     _referenceCount = 1;
     _tracedPressure = -1;
+    _airSteps = 0;
     _downId = InputManager::OnDown.Add([this] { OnDown(); });
     _dragId = InputManager::OnDrag.Add([this](engine::Vector2 p) { OnDrag(p); });
     _upId = InputManager::OnUp.Add([this] { OnUp(); });
@@ -112,6 +113,7 @@ void PlayerControlManager::OnUpdate(float /*deltaTime*/) {
 
 void PlayerControlManager::OnCollision(engine::SoftBodySolver& sender,
                                        std::span<const engine::SoftBodyContact> e) {
+    CheckLanding(e);
     for (const engine::SoftBodyContact& contact : e) {
         if (contact.distance >= TOUCH_DISTANCE) continue;
         engine::SoftBodyCollider* touched = sender.ColliderAt(contact.colliderIndex);
@@ -127,6 +129,7 @@ void PlayerControlManager::OnCollision(engine::SoftBodySolver& sender,
                 if (auto* effect = guide ? guide->GetComponent<engine::ParticleSystem>() : nullptr)
                     effect->Stop(true);
                 _isGoalIn = true;  // before the event: the end may run handlers of its own
+                App().Manager().Particle().TriggerEffectForFinish(BodyCentre());
                 App().Manager().Event().OnGameModeEndSuccess();
             }
             _isGoalIn = true;
@@ -140,6 +143,8 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
     if (object.Name() == "ColliderDrop") {
         _isGoalIn = true;
         App().Manager().Camera().ChangeToDropMode();
+        App().Manager().Particle().AddDeathEffect(BodyCentre(),
+                                                  App().Manager().Player().BodyColor());
         App().Manager().Player().Die();
     }
     if (object.Name() == "ColliderPass") {
@@ -148,10 +153,33 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
     if (object.Name() == "Helicopter") {
         engine::Log("Game Pass !!! {}", object.Name());
         App().Manager().Player().Ride();
+        App().Manager().Particle().TriggerEffectForFinish(BodyCentre());
         App().Manager().BulletCellFactory().RemoveAll();
         App().Manager().Event().OnGameModeEndReady();
         StartRoutine(RideChain());
     }
+}
+
+void PlayerControlManager::CheckLanding(std::span<const engine::SoftBodyContact> e) {
+    engine::Vector3 sum{0, 0, 0};
+    int touching = 0;
+    for (const engine::SoftBodyContact& contact : e) {
+        if (contact.distance >= TOUCH_DISTANCE || contact.normal.y < 0.5f) continue;
+        sum += contact.point;
+        ++touching;
+    }
+    if (touching == 0) {
+        ++_airSteps;
+        return;
+    }
+    if (_airSteps >= LANDING_AIR_STEPS)
+        App().Manager().Particle().AddLandingEffect(sum / float(touching));
+    _airSteps = 0;
+}
+
+engine::Vector3 PlayerControlManager::BodyCentre() const {
+    const engine::ClothActor* body = App().Manager().Player().SoftBody();
+    return body ? body->WorldBounds().Center() : Owner().Position();
 }
 
 engine::Routine PlayerControlManager::RideChain() {

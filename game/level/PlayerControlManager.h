@@ -34,6 +34,7 @@ public:
     static constexpr float RIDE_FIRST_WAIT = 0.6f;   // game seconds, helicopter chain
     static constexpr float RIDE_SECOND_WAIT = 1.2f;  // game seconds, then end-success
     static constexpr float RIDE_TAIL_WAIT = 1.0f;    // game seconds before the chain ends
+    static constexpr int LANDING_AIR_STEPS = 4;      // steps off the ground before dust shows
     static constexpr float PRESSURE_STEP = 0.5f;     // pressure change traced (ev "pressure")
 
     // Properties.
@@ -85,6 +86,11 @@ private:
     /// Traces the body's pressure when it moved more than PRESSURE_STEP from the last one
     /// traced (the first drag of a play always traces).
     void TracePressure();
+    /// Counts the steps the body spends off the ground (no touching contact from below); touching
+    /// down after LANDING_AIR_STEPS or more of them kicks up dust where it landed.
+    void CheckLanding(std::span<const engine::SoftBodyContact> e);
+    /// The body's centre (the player control's own position without a body).
+    engine::Vector3 BodyCentre() const;
 
     int _referenceCount = 0;  // 1 while started
     InputAction _inputActionStatus = InputAction::None;
@@ -98,6 +104,7 @@ private:
     bool _isDropping = false;  // a dropper holds the body: no forward push
 
     float _tracedPressure = -1;  // last pressure traced this play; negative: none yet
+    int _airSteps = 0;           // steps since the body last touched the ground
 
     engine::EventId _downId = 0, _dragId = 0, _upId = 0, _collisionId = 0;
     engine::Ref<engine::SoftBodySolver> _subscribedSolver;  // the solver _collisionId is on

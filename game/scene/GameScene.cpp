@@ -71,6 +71,7 @@
 #include "game/ui/ParticleEffects.h"
 #include "game/ui/ParticleManager.h"
 #include "game/ui/QualityManager.h"
+#include "game/ui/SceneEffectBuilder.h"
 #include "game/ui/ScorePopup.h"
 #include "game/ui/ScoreScreen.h"
 #include "game/ui/ScreenManager.h"
@@ -194,6 +195,7 @@ void AddManagers(SceneBuild& b) {
     e.localization = Add<LocalizationManager>(managers, "LocalizationManager");
     e.particle = Add<ParticleManager>(managers, "ParticleManager");
     e.particle->SetContainer(b.scene.CreateObject("ContainerEffect"));
+    e.particle->SetSceneEffects(SceneEffectBuilder::Build(*b.scene.CreateObject("SceneEffects")));
 }
 
 // The mode manager: its states are its children, one per mode.

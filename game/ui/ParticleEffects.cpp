@@ -1,11 +1,13 @@
 #include "game/ui/ParticleEffects.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/props/DestroyAuto.h"
+#include "game/ui/EffectTextures.h"
 
 namespace game {
 
@@ -34,17 +36,33 @@ engine::Prefab EffectPrefab(const std::string& name, engine::ParticleSettings se
             }};
 }
 
-engine::ParticleSettings GetScore() {
-    engine::ParticleSettings s = OneShot(14, 0.6f);
+// A spray of small gold stars upwards...
+engine::ParticleSettings GetScore(std::shared_ptr<engine::Texture> star) {
+    engine::ParticleSettings s = OneShot(12, 0.6f);
     s.shape = engine::ParticleShape::Cone;
     s.shapeRadius = 0.2f;
-    s.shapeAngle = 30;
+    s.shapeAngle = 35;
     s.startSpeed = 4;
-    s.startSize = 0.25f;
+    s.startSize = 0.3f;
     s.gravityModifier = 0.6f;
     s.startColor = {1, 0.86f, 0.3f, 1};  // the score's gold
     s.endColor = {1, 1, 1, 0};
     s.endSizeMultiplier = 0.4f;
+    s.texture = std::move(star);
+    return s;
+}
+
+// ...around one big star that pops up with the effect and fades as it rises (the score sprite).
+engine::ParticleSettings ScoreStar(std::shared_ptr<engine::Texture> star) {
+    engine::ParticleSettings s = OneShot(1, 0.6f);
+    s.simulationSpace = engine::SimulationSpace::Local;
+    s.shape = engine::ParticleShape::Point;
+    s.startSpeed = 0;
+    s.startSize = 0.7f;
+    s.endSizeMultiplier = 1.5f;
+    s.startColor = {1, 0.9f, 0.45f, 1};
+    s.endColor = {1, 1, 1, 0};
+    s.texture = std::move(star);
     return s;
 }
 
@@ -74,12 +92,34 @@ engine::ParticleSettings MatchOff() {
     return s;
 }
 
+// A low ring of dust kicked out sideways where the body lands.
+engine::ParticleSettings Dust() {
+    engine::ParticleSettings s = OneShot(14, 0.55f);
+    s.shape = engine::ParticleShape::Cone;
+    s.shapeRadius = 0.35f;
+    s.shapeAngle = 80;
+    s.startSpeed = 2.2f;
+    s.startSize = 0.35f;
+    s.gravityModifier = 0.15f;
+    s.startColor = {0.96f, 0.93f, 0.86f, 0.8f};
+    s.endColor = {1, 1, 1, 0};
+    s.endSizeMultiplier = 2.2f;
+    return s;
+}
+
 }  // namespace
 
 std::vector<ObjectPoolTemplate> ParticleEffectTemplates() {
-    return {{"EffectGetScore", EffectPrefab("EffectGetScore", GetScore()), 0},
+    std::shared_ptr<engine::Texture> star = EffectTextures::Star();
+    engine::Prefab score = EffectPrefab("EffectGetScore", GetScore(star));
+    score.build = [spray = score.build, big = ScoreStar(star)](engine::SceneObject& root) {
+        spray(root);
+        root.CreateChild("ScoreStar")->AddComponent<engine::ParticleSystem>()->settings = big;
+    };
+    return {{"EffectGetScore", std::move(score), 0},
             {"EffectSparkle", EffectPrefab("EffectSparkle", Sparkle()), 0},
-            {"MatchOff", EffectPrefab("MatchOff", MatchOff()), 0}};
+            {"MatchOff", EffectPrefab("MatchOff", MatchOff()), 0},
+            {"EffectDust", EffectPrefab("EffectDust", Dust()), 0}};
 }
 
 }  // namespace game

@@ -9,8 +9,10 @@
 
 namespace game {
 
-/// "EffectGetScore" (a gold spray upwards), "EffectSparkle" (a bright additive sparkle) and
-/// "MatchOff" (a soft white puff falling away), with the pool's default buffer.
+/// "EffectGetScore" (a big gold star popping up in a spray of small ones), "EffectSparkle" (a
+/// bright additive sparkle), "MatchOff" (a soft white puff falling away) and "EffectDust" (a ring
+/// of dust kicked out on landing), with the pool's default buffer. The star texture is drawn once
+/// and shared by every copy.
 std::vector<ObjectPoolTemplate> ParticleEffectTemplates();
 
 }  // namespace game

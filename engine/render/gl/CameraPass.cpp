@@ -179,7 +179,7 @@ void CameraPass::Draw(const Camera& camera, std::vector<MeshItem>& items, const 
     DrawOpaque(v, items, textures, stats);
     DrawShadows(v, items, target, stats);
     DrawTransparent(v, items, textures, stats);
-    DrawStreams(v, world, stats);
+    DrawStreams(v, world, textures, stats);
     DrawShapes(v, world, stats);
     DrawSprites(v, world, textures, false, stats);
     DrawSprites(v, world, textures, true, stats);
@@ -412,15 +412,14 @@ void CameraPass::DrawTransparent(const View& v, std::vector<MeshItem>& items,
 }
 
 // Particles and trails share one stream per camera: alpha particles, additive particles, trails.
-void CameraPass::DrawStreams(const View& v, const RenderWorld& world, RenderStats& stats) {
+// Plain particles of one blend are one draw; each textured system is one draw with its texture.
+void CameraPass::DrawStreams(const View& v, const RenderWorld& world, TextureCache& textures,
+                             RenderStats& stats) {
     builder_.Clear();
-    for (const ParticleSystem* p : world.Particles())
-        if (!p->settings.additive && v.Sees(p->Owner().Layer()))
-            builder_.AddParticles(*p, v.right, v.up);
+    textured_.clear();
+    AddParticleStreams(v, world, false);
     const uint32_t alphaEnd = builder_.IndexCount();
-    for (const ParticleSystem* p : world.Particles())
-        if (p->settings.additive && v.Sees(p->Owner().Layer()))
-            builder_.AddParticles(*p, v.right, v.up);
+    AddParticleStreams(v, world, true);
     const uint32_t additiveEnd = builder_.IndexCount();
     for (const TrailRenderer* t : world.Trails())
         if (v.Sees(t->Owner().Layer())) builder_.AddTrail(*t, v.eye, v.forward, v.orthographic);
@@ -430,14 +429,50 @@ void CameraPass::DrawStreams(const View& v, const RenderWorld& world, RenderStat
     streamBuffer_.Upload(builder_.vertices.data(), builder_.vertices.size() * sizeof(StreamVertex),
                          builder_.indices.data(), builder_.indices.size());
     stream_.Use();
-    stream_.Set(Uniform::Mode, 1);
-    SetState(true, false, Blend::Alpha, GL_NONE);
-    DrawIndexed(stats, GLsizei(alphaEnd), 0);
-    SetState(true, false, Blend::Additive, GL_NONE);
-    DrawIndexed(stats, GLsizei(additiveEnd - alphaEnd), alphaEnd);
+    DrawParticleStreams(0, alphaEnd, false, textures, stats);
+    DrawParticleStreams(alphaEnd, additiveEnd, true, textures, stats);
     stream_.Set(Uniform::Mode, 0);
     SetState(true, false, Blend::Alpha, GL_NONE);
     DrawIndexed(stats, GLsizei(trailEnd - additiveEnd), additiveEnd);
+}
+
+// The plain systems of one blend first, then each textured one, recorded as a range.
+void CameraPass::AddParticleStreams(const View& v, const RenderWorld& world, bool additive) {
+    for (const ParticleSystem* p : world.Particles())
+        if (p->settings.additive == additive && !p->settings.texture && v.Sees(p->Owner().Layer()))
+            builder_.AddParticles(*p, v.right, v.up);
+    for (const ParticleSystem* p : world.Particles()) {
+        if (p->settings.additive != additive || !p->settings.texture || !v.Sees(p->Owner().Layer()))
+            continue;
+        const uint32_t first = builder_.IndexCount();
+        builder_.AddParticles(*p, v.right, v.up);
+        if (builder_.IndexCount() > first)
+            textured_.push_back(
+                {p->settings.texture.get(), first, builder_.IndexCount() - first, additive});
+    }
+}
+
+// Draws the indices from plainFirst to plainEnd of one blend: the plain dots up to the first
+// textured range of that blend, then the textured ranges.
+void CameraPass::DrawParticleStreams(uint32_t plainFirst, uint32_t plainEnd, bool additive,
+                                     TextureCache& textures, RenderStats& stats) {
+    uint32_t plainCount = plainEnd - plainFirst;
+    for (const TexturedRange& r : textured_)
+        if (r.additive == additive) {
+            plainCount = r.first - plainFirst;
+            break;
+        }
+    SetState(true, false, additive ? Blend::Additive : Blend::Alpha, GL_NONE);
+    stream_.Set(Uniform::Mode, 1);
+    DrawIndexed(stats, GLsizei(plainCount), plainFirst);
+    bool textureMode = false;
+    for (const TexturedRange& r : textured_) {
+        if (r.additive != additive) continue;
+        if (!textureMode) stream_.Set(Uniform::Mode, 3);
+        textureMode = true;
+        BindTexture(textures.Get(r.texture));
+        DrawIndexed(stats, GLsizei(r.count), r.first);
+    }
 }
 
 void CameraPass::DrawShapes(const View& v, const RenderWorld& world, RenderStats& stats) {

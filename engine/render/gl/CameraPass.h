@@ -1,6 +1,7 @@
 // CameraPass: draws what one camera sees into the bound render target, in this order: clear,
 // skies, opaque meshes (sorted by program, material and mesh) and their outlines, blob shadows,
-// transparent meshes back to front, particles (alpha, then additive), trails, shapes and sprites
+// transparent meshes back to front, particles (alpha, then additive; the plain ones in one draw,
+// each textured system in one draw of its own), trails, shapes and sprites
 // by sorting order, and full-view covers last. It owns the programs, the shared quad and the
 // per-frame streams; every list it sorts is a member reused from frame to frame.
 #pragma once
@@ -20,6 +21,7 @@ class Camera;
 class Material;
 class MeshRenderer;
 class RenderWorld;
+class Texture;
 struct RenderStats;
 }  // namespace engine
 
@@ -74,6 +76,12 @@ private:
         Vector3 center;
         Vector4 params;  // half extent x, half extent z, bottom y, longest drop
     };
+    // The indices of one textured particle system in the frame's stream.
+    struct TexturedRange {
+        const Texture* texture;
+        uint32_t first, count;
+        bool additive;
+    };
     struct Ordered {
         float key;
         int order;
@@ -89,7 +97,11 @@ private:
                      RenderStats& stats);
     void DrawTransparent(const View& v, std::vector<MeshItem>& items, TextureCache& textures,
                          RenderStats& stats);
-    void DrawStreams(const View& v, const RenderWorld& world, RenderStats& stats);
+    void DrawStreams(const View& v, const RenderWorld& world, TextureCache& textures,
+                     RenderStats& stats);
+    void AddParticleStreams(const View& v, const RenderWorld& world, bool additive);
+    void DrawParticleStreams(uint32_t plainFirst, uint32_t plainEnd, bool additive,
+                             TextureCache& textures, RenderStats& stats);
     void DrawShapes(const View& v, const RenderWorld& world, RenderStats& stats);
     void DrawSprites(const View& v, const RenderWorld& world, TextureCache& textures, bool covers,
                      RenderStats& stats);
@@ -109,6 +121,7 @@ private:
     std::vector<ShadowVertex> shadowVertices_;
     std::vector<uint32_t> shadowIndices_;
     std::vector<Ordered> order_;
+    std::vector<TexturedRange> textured_;
 };
 
 }  // namespace engine::gl

@@ -210,13 +210,21 @@ void main() {
 }
 )";
 
-// uMode 0: ribbon, soft across its width (v); 1: round soft billboard; 2: flat colour.
+// uMode 0: ribbon, soft across its width (v); 1: round soft billboard; 2: flat colour;
+// 3: textured billboard (the texture's row 0 at the top).
 const char* const kStreamFragment = R"(
 uniform int uMode;
+uniform sampler2D uMainTex;
 in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    if (uMode == 3) {
+        vec4 t = vColor * texture(uMainTex, vec2(vUv.x, 1.0 - vUv.y));
+        if (t.a <= 0.0) discard;
+        fragColor = t;
+        return;
+    }
     float a = 1.0;
     if (uMode == 0) {
         float e = abs(vUv.y * 2.0 - 1.0);

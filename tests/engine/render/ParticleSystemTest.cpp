@@ -281,6 +281,25 @@ TEST_F(ParticleSystemTest, WorldParticlesStayBehindAMovingEmitterLocalOnesDoNot)
     EXPECT_NEAR(local->Owner().TransformPoint(l.position).x, 100 + l.age, 1e-3f);
 }
 
+TEST_F(ParticleSystemTest, RateOverDistanceEmitsWhileTheEmitterMovesOnly) {
+    ParticleSettings s = Quiet();
+    s.rateOverDistance = 5;  // per unit
+    ParticleSystem* ps = Make(s);
+    StepFrames(10);
+    EXPECT_EQ(ps->ParticleCount(), 0) << "standing still";
+    for (int i = 0; i < 20; ++i) {  // 2 units in steps of 0.1
+        ps->Owner().SetPosition({0, 0, 0.1f * float(i + 1)});
+        StepFrames(1);
+    }
+    EXPECT_NEAR(ps->ParticleCount(), 10, 1);
+    ps->Stop();
+    ps->Owner().SetPosition({0, 0, 50});
+    StepFrames(1);
+    ps->Play();  // counts from here: the jump while stopped emits nothing
+    StepFrames(2);
+    EXPECT_NEAR(ps->ParticleCount(), 10, 1);
+}
+
 TEST_F(ParticleSystemTest, ShapesEmitInsideTheirVolumeAroundLocalZ) {
     ParticleSettings s = Burst(300);
     s.maxParticles = 300;

@@ -3,14 +3,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <string>
-#include <unistd.h>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -18,8 +18,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/MeshCache.h"
 #include "tests/support/EngineFixture.h"
 
@@ -214,6 +216,51 @@ TEST_P(RendererTest, MeshRendererVisibilityFollowsTheView) {
     box->SetPosition({20, 0, 0});
     Frame();
     EXPECT_FALSE(mesh->IsVisible());
+}
+
+// One resting particle of `size` at (x, y), shown as soon as the system has stepped once.
+engine::ParticleSystem* AddParticle(engine::Scene& scene, float x, float y, float size,
+                                    std::shared_ptr<engine::Texture> texture = nullptr) {
+    SceneObject* o = scene.CreateObject("particle");
+    o->SetPosition({x, y, 0});
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSettings& s = ps->settings;
+    s.shape = engine::ParticleShape::Point;
+    s.startSpeed = 0;
+    s.startSize = size;
+    s.startLifetime = 100;
+    s.rateOverTime = 0;
+    s.bursts = {{0, 1}};
+    s.texture = std::move(texture);
+    return ps;
+}
+
+// A texture's quadrants land upright on the billboard, its alpha lets the background through, and
+// each textured system is one draw while the plain ones share one.
+TEST_P(RendererTest, TexturedParticlesShowTheirTextureUprightInOneDrawPerSystem) {
+    AddCamera();
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    auto texture = std::make_shared<engine::Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Color c = y < 4 ? (x < 4 ? red : green) : (x < 4 ? blue : Color{0, 0, 0, 0});
+            uint8_t* p = &texture->Pixels()[size_t(y * 8 + x) * 4];
+            p[0] = uint8_t(c.r * 255), p[1] = uint8_t(c.g * 255), p[2] = uint8_t(c.b * 255);
+            p[3] = uint8_t(c.a * 255);
+        }
+    AddParticle(scene, 0, 0, 4, texture);
+    AddParticle(scene, 0, 3.5f, 0.8f, texture);
+    AddParticle(scene, -2.5f, -3.5f, 1);  // two plain dots: one draw
+    AddParticle(scene, 2.5f, -3.5f, 1);
+    StepFrames(1);
+
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_TRUE(Near(WorldPixel(pixels, -1.5f, 1.5f), red)) << "top left";
+    EXPECT_TRUE(Near(WorldPixel(pixels, 1.5f, 1.5f), green)) << "top right";
+    EXPECT_TRUE(Near(WorldPixel(pixels, -1.5f, -1.5f), blue)) << "bottom left";
+    EXPECT_TRUE(Near(WorldPixel(pixels, 1.5f, -1.5f), kBackground)) << "transparent";
+    EXPECT_TRUE(Near(WorldPixel(pixels, -2.5f, -3.5f), Color::White())) << "a plain dot";
+    EXPECT_EQ(renderer->LastStats().drawCalls, 3);
 }
 
 // A soft body edits its mesh every frame: same sizes must reuse the buffers.

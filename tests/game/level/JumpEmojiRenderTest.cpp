@@ -1,6 +1,8 @@
 // The hop's emoji as a player sees it: the whole game rendered offscreen, a quick upward flick
-// during a play, and the emoji's colour over the body for a moment. With BLOBROAD_IMAGE_DIR set
+// during a play, and the emoji's yellow face (with its dark eyes and smile) over the body for a
+// moment. With BLOBROAD_IMAGE_DIR set
 // the frame with the emoji is kept there as jump-emoji.png.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,10 +25,12 @@ namespace {
 
 using Kind = engine::PointerScriptEvent::Kind;
 
-// Where the emoji's pixels are: how many, and their mean row (row 0 at the top).
+// Where the emoji's face is: how many of its dark brown pixels (eyes, smile) show, their mean row
+// (row 0 at the top), and the share of its yellow in the box they span.
 struct Spot {
     int count = 0;
     double row = 0;
+    double yellow = 0;
 };
 
 class JumpEmojiRenderTest : public testsupport::GameFixture {
@@ -39,18 +43,30 @@ protected:
     game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
     game::Player& Player() { return Root().Manager().Player(); }
 
-    /// Pixels of the emoji's bright magenta, which nothing else of the first level shows.
+    /// The face's ink: a dark brown that nothing else of the first level shows (the body may be
+    /// yellow itself, so the yellow alone would not tell).
     Spot EmojiPixels() {
         const std::vector<uint8_t> rgba = app->GetRenderer()->ReadPixels();
         const int width = app->GetRenderer()->Width();
+        auto ink = [](const uint8_t* p) { return p[0] < 120 && p[1] < 80 && p[0] > p[2] + 30; };
+        auto yellow = [](const uint8_t* p) { return p[0] > 220 && p[1] > 160 && p[2] < 110; };
         Spot spot;
+        int left = width, right = -1, top = 1 << 30, bottom = -1;
         for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            if (rgba[i] > 200 && rgba[i + 1] < 100 && rgba[i + 2] > 170) {
-                ++spot.count;
-                spot.row += double(i / 4 / size_t(width));
-            }
+            if (!ink(&rgba[i])) continue;
+            const int x = int(i / 4 % size_t(width)), y = int(i / 4 / size_t(width));
+            ++spot.count;
+            spot.row += y;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
         }
-        if (spot.count > 0) spot.row /= spot.count;
+        if (spot.count == 0) return spot;
+        spot.row /= spot.count;
+        int yellowCount = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                yellowCount += yellow(&rgba[(size_t(y) * width + x) * 4]);
+        spot.yellow = double(yellowCount) / ((right - left + 1) * (bottom - top + 1));
         return spot;
     }
     /// The body's centre on screen, as a pixel row (row 0 at the top).
@@ -64,9 +80,7 @@ protected:
 
 TEST_F(JumpEmojiRenderTest, AQuickFlickUpShowsTheEmojiOverTheBodyForAMoment) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    Load([](engine::Application& a) {
-        game::BuildGameScene(a, testsupport::ShippedScene());
-    });
+    Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::ShippedScene()); });
     StepSeconds(2.5);  // Title, then Home faded in
     app->Inject({0, Kind::Down, 0.5f, 0.4f});
     StepFrames(1);
@@ -89,7 +103,8 @@ TEST_F(JumpEmojiRenderTest, AQuickFlickUpShowsTheEmojiOverTheBodyForAMoment) {
         EXPECT_TRUE(app->GetRenderer()->SavePng(std::string(dir) + "/jump-emoji.png", &error))
             << error;
     }
-    EXPECT_GT(shown.count, 40) << "the emoji shows after the hop";
+    EXPECT_GT(shown.count, 40) << "the emoji's eyes and smile show after the hop";
+    EXPECT_GT(shown.yellow, 0.4) << "on a yellow face";
     EXPECT_LT(shown.row, BodyRow()) << "above the body's centre";
 
     StepSeconds(1.5);
