@@ -48,6 +48,14 @@ public:
     /// The drag of the first hint whose [fromZ, toZ) holds `z` (background-local metres); 0 if
     /// none.
     float HintAt(float z) const;
+    /// The cells on the cannon's belt at the start of a play (from the level file).
+    int BulletCount() const { return _bulletCount; }
+    void SetBulletCount(int count) { _bulletCount = count; }
+    /// Where the built-in player fires (from the level file).
+    const std::vector<AutoplayShot>& Shots() const { return _shots; }
+    void SetShots(std::vector<AutoplayShot> shots) { _shots = std::move(shots); }
+    /// Whether a shot point lies in (fromZ, toZ] (background-local metres).
+    bool ShotBetween(float fromZ, float toZ) const;
     /// The sky colour index from the level file, if it names one.
     std::optional<int> SkyIndex() const { return _skyIndex; }
     void SetSkyIndex(std::optional<int> index) { _skyIndex = index; }
@@ -64,6 +72,8 @@ private:
     engine::Ref<engine::SceneObject> _roadTransform;
     std::vector<AutoplayHint> _hints;
     std::optional<int> _skyIndex;
+    int _bulletCount = 0;
+    std::vector<AutoplayShot> _shots;
 };
 
 }  // namespace game

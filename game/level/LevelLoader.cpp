@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/level/Level.h"
+#include "game/props/TargetBuilder.h"
 
 namespace game {
 namespace {
@@ -230,6 +231,7 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     SceneObject* props = root.CreateChild("Props");
     for (size_t i = 0; i < file.props.size(); ++i)
         BuildProp(*props, i, file.props[i]);
+    BuildTargets(root, file.targets);
 }
 
 // The number in a file name ("level12.json" -> 12); files without one sort last.
@@ -281,6 +283,8 @@ std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::fil
         level->SetBackgroundData({BuildTemplate(file), file.position, file.rotation, 1});
         level->SetHints(file.hints);
         level->SetSkyIndex(file.sky);
+        level->SetBulletCount(file.bullets);
+        level->SetShots(file.shots);
         o->SetActive(false);
         levels.push_back(level);
     }

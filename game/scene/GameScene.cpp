@@ -49,6 +49,7 @@
 #include "game/level/PlayerControlManager.h"
 #include "game/level/PlayerFactory.h"
 #include "game/props/BulletCellFactory.h"
+#include "game/props/WeaponTemplates.h"
 #include "game/scene/DebugConsoleScene.h"
 #include "game/scene/ScreensScene.h"
 #include "game/services/AutoPlayer.h"
@@ -105,6 +106,8 @@ T* Add(SceneObject* parent, const char* name) {
 std::vector<ObjectPoolTemplate> PoolTemplates() {
     std::vector<ObjectPoolTemplate> out = ParticleEffectTemplates();
     out.push_back({"ScorePopup", ScorePopupPrefab(), 6});
+    for (ObjectPoolTemplate& t : WeaponTemplates::PoolTemplates())
+        out.push_back(std::move(t));
     return out;
 }
 
@@ -246,6 +249,7 @@ void AddPlayer(SceneBuild& b) {
     e.playerFactory->SetRoot(playerRoot);
     e.playerFactory->SetFollow(follow);
     e.playerFactory->SetSource(BodyTemplates::All());
+    e.playerFactory->SetWeaponTemplate(WeaponTemplates::Cannon());
     e.player->SetCollisionLowMaterial({0.2f, 0, 0});
     e.player->SetCollisionHighMaterial({0.6f, 0, 0.1f});
     e.playerControl->SetSolver(b.parts.playerSolver);
@@ -256,6 +260,8 @@ void AddPlayer(SceneBuild& b) {
 // The props' managers.
 void AddProps(SceneBuild& b) {
     b.parts.managers.bulletCellFactory = Add<BulletCellFactory>(b.managers, "BulletCellFactory");
+    // The belt's cells hang in world space: their container never moves.
+    b.parts.managers.bulletCellFactory->SetContainer(b.scene.CreateObject("ContainerBullets"));
 }
 
 // Time control: the scene's one TimeScaleControl, carrying the root global clock; time-scale
@@ -333,6 +339,10 @@ void AddServices(SceneBuild& b) {
     autoPlayer->hintAt = [lm = e.level](float z) {
         Level* level = lm->Current();
         return level ? level->HintAt(z) : 0.0f;
+    };
+    autoPlayer->shotBetween = [lm = e.level](float fromZ, float toZ) {
+        Level* level = lm->Current();
+        return level && level->ShotBetween(fromZ, toZ);
     };
     autoPlayer->bodyZ = [player = e.player] {
         return player->Follow() ? player->Follow()->Position().z : 0.0f;
