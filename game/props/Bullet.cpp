@@ -30,6 +30,7 @@ float Bullet::PointsFor(std::string_view name) {
 
 void Bullet::OnEnable() {
     _returning = false;
+    _scored.clear();
 }
 
 void Bullet::Go(const engine::Vector3& direction, float speed) {
@@ -75,6 +76,9 @@ void Bullet::Score(engine::SceneObject& other) {
     const bool block = name.find("Block") != std::string_view::npos;
     const bool board = name.find("Board") != std::string_view::npos;
     if (!block && !board) return;
+    for (const auto& done : _scored)
+        if (done.Get() == &other) return;
+    _scored.emplace_back(&other);
     Manager& managers = App().Manager();
     App().View().Score().SetHitAnchor(&other);
     Game& game = App().Model().Game();

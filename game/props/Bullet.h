@@ -4,12 +4,15 @@
 // bullet scores on what it hits: a name containing "Block" gives 10 points and a light haptic,
 // "Board" 100 points, a heavy haptic and a short bullet time (both for a name with both); the hit
 // object becomes the score label's anchor and, with a rigid body, gets an impulse of (0, 0, 80).
-// A bullet that meets nothing goes back to the pool after LIFETIME.
+// Each object scores once per flight, however often the spent bullet touches it again. A bullet
+// that meets nothing goes back to the pool after LIFETIME.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/app/Element.h"
 #include "game/level/CharacterType.h"
@@ -55,7 +58,8 @@ private:
     void Score(engine::SceneObject& other);
 
     CharacterType _characterType = CharacterType::Hero;
-    bool _returning = false;          // a contact scheduled the return
+    bool _returning = false;                                // a contact scheduled the return
+    std::vector<engine::Ref<engine::SceneObject>> _scored;  // hit and scored this flight
     engine::RoutineHandle _lifetime;  // the return of a flight that meets nothing
 };
 

@@ -35,7 +35,8 @@ void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh,
 
 const Color kGunmetal{0.22f, 0.25f, 0.32f, 1};
 const Color kBrass{1.0f, 0.78f, 0.25f, 1};
-const Color kAim{1.0f, 0.28f, 0.38f, 1};  // the targets' accent, so guide and target match
+const Color kAim{1.0f, 0.28f, 0.38f, 1};    // the targets' accent: the guide leads to them
+const Color kSight{0.12f, 0.14f, 0.3f, 1};  // dark, so the sight reads on the red and white
 
 }  // namespace
 
@@ -71,14 +72,14 @@ engine::Prefab WeaponTemplates::Cannon() {
                 guide->color = {kAim.r, kAim.g, kAim.b, 0.35f};
                 SceneObject* crosshair = aimingObject->CreateChild("Crosshair");
                 auto* sight = crosshair->AddComponent<engine::DiscShape>();
-                sight->radius = 0.45f;
-                sight->thickness = 0.08f;
-                sight->color = kAim;
+                sight->radius = 0.62f;
+                sight->thickness = 0.07f;
+                sight->color = kSight;
                 sight->sortingOrder = 1;
                 auto* dot =
                     crosshair->CreateChild("CrosshairDot")->AddComponent<engine::DiscShape>();
-                dot->radius = 0.08f;
-                dot->color = kAim;
+                dot->radius = 0.07f;
+                dot->color = kSight;
                 dot->sortingOrder = 1;
                 auto* aiming = aimingObject->AddComponent<Aiming>();
                 aiming->SetGuideLine(guide);
