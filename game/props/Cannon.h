@@ -8,11 +8,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/props/Aiming.h"
 #include "game/props/Weapon.h"
 
 namespace game {
 
-class Aiming;
 class ShotTarget;
 
 class Cannon : public Weapon {
