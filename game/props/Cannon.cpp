@@ -59,16 +59,26 @@ engine::Vector3 Cannon::Muzzle() const {
     return _head ? _head->Position() : Owner().Position();
 }
 
-ShotTarget* Cannon::FindTarget() const {
-    if (!App().Manager().HasLevel()) return nullptr;
-    const Level* level = App().Manager().Level().Current();
+void Cannon::GatherTargets() {
+    const Level* level = App().Manager().HasLevel() ? App().Manager().Level().Current() : nullptr;
     engine::SceneObject* background = level ? level->Background() : nullptr;
+    if (background == _targetsOf.Get() && (background || _targets.empty())) return;
+    _targetsOf = background;
+    _targets.clear();
     engine::SceneObject* holder = background ? background->Find("Targets") : nullptr;
-    if (!holder) return nullptr;
+    if (!holder) return;
+    for (ShotTarget* target : holder->GetComponentsInChildren<ShotTarget>(true))
+        _targets.emplace_back(target);
+}
+
+ShotTarget* Cannon::FindTarget() {
+    GatherTargets();  // once per level: the frames after it allocate nothing
     const engine::Vector3 from = Owner().Position();
     ShotTarget* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (ShotTarget* target : holder->GetComponentsInChildren<ShotTarget>()) {
+    for (const auto& ref : _targets) {
+        ShotTarget* target = ref.Get();
+        if (!target || !target->Owner().ActiveInHierarchy()) continue;
         const engine::Vector3 to = target->AimPoint() - from;
         const float distance = glm::length(to);
         if (to.z < AHEAD || distance > RANGE || distance >= bestDistance) continue;

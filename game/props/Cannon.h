@@ -6,6 +6,8 @@
 // nothing. The barrel kicks back (a stretch of its body) on every shot.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/props/Aiming.h"
@@ -47,13 +49,17 @@ private:
     /// Puts the cannon on the body's top; false when there is no body to ride.
     bool Ride();
     /// The nearest target ahead within RANGE, or null.
-    ShotTarget* FindTarget() const;
+    ShotTarget* FindTarget();
+    /// The current level's targets, gathered again only when its background changes.
+    void GatherTargets();
     void Aim();
 
     engine::Ref<engine::SceneObject> _stretchWrap;
     engine::Ref<Aiming> _aiming;
     engine::Ref<ShotTarget> _target;
-    engine::Vector3 _ground{0, 0, 0};  // under the body
+    engine::Ref<engine::SceneObject> _targetsOf;    // the background _targets came from
+    std::vector<engine::Ref<ShotTarget>> _targets;  // its "Targets", in build order
+    engine::Vector3 _ground{0, 0, 0};               // under the body
     int _shots = 0;
 };
 

@@ -19,7 +19,7 @@ void Sword::WakeUp() {
 void Sword::OnHitEnter(const engine::Collision& other, engine::Collider& sender) {
     if (!other.collider || other.collider->Owner().Name() != "Rock") return;
     if (sender.Owner().Name() != "BladeDefault" || !_isAttack) return;
-    ++_hitCount;
+    // A swing's cut of the rock would start here; nothing in the game swings the sword.
 }
 
 }  // namespace game

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/props/IColliderCollisionListener.h"
 #include "game/props/Weapon.h"
-
-namespace engine {
-class BoxCollider;
-class TrailRenderer;
-}  // namespace engine
 
 namespace game {
 
@@ -30,13 +27,12 @@ public:
 
     bool IsAttack() const { return _isAttack; }
     engine::TrailRenderer* OriginTrail() const { return _originTrail.Get(); }
-    /// The number of contacts that passed the filter (a swing's hits).
-    int HitCount() const { return _hitCount; }
 
     /// Base wake-up; becomes the player's weapon; keeps the trail as the original one.
     void WakeUp() override;
 
-    /// Counts a hit only for a "Rock" on the "BladeDefault" collider during a swing.
+    /// Passes only a "Rock" on the "BladeDefault" collider during a swing; as no swing starts,
+    /// every contact ends here.
     void OnHitEnter(const engine::Collision& other, engine::Collider& sender) override;
     void OnHitStay(const engine::Collision& /*other*/, engine::Collider& /*sender*/) override {}
 
@@ -48,7 +44,6 @@ private:
     int _bladeStep = 0;
     engine::Ref<engine::TrailRenderer> _originTrail;
     bool _isAttack = false;  // not swinging
-    int _hitCount = 0;
 };
 
 }  // namespace game
