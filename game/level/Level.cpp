@@ -97,6 +97,12 @@ float Level::HintAt(float z) const {
     return 0;
 }
 
+bool Level::ShotBetween(float fromZ, float toZ) const {
+    for (const AutoplayShot& shot : _shots)
+        if (shot.z > fromZ && shot.z <= toZ) return true;
+    return false;
+}
+
 void Level::AddPickupItem(PickupItem* item) {
     if (!item) throw std::invalid_argument("Level::AddPickupItem: null item");
     _items.emplace_back(item);

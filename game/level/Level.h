@@ -52,6 +52,14 @@ public:
     /// The items the level file places, in the background's space (made at each level start).
     const std::vector<LevelItem>& ItemSpawns() const { return _itemSpawns; }
     void SetItemSpawns(std::vector<LevelItem> items) { _itemSpawns = std::move(items); }
+    /// The cells on the cannon's belt at the start of a play (from the level file).
+    int BulletCount() const { return _bulletCount; }
+    void SetBulletCount(int count) { _bulletCount = count; }
+    /// Where the built-in player fires (from the level file).
+    const std::vector<AutoplayShot>& Shots() const { return _shots; }
+    void SetShots(std::vector<AutoplayShot> shots) { _shots = std::move(shots); }
+    /// Whether a shot point lies in (fromZ, toZ] (background-local metres).
+    bool ShotBetween(float fromZ, float toZ) const;
     /// The sky colour index from the level file, if it names one.
     std::optional<int> SkyIndex() const { return _skyIndex; }
     void SetSkyIndex(std::optional<int> index) { _skyIndex = index; }
@@ -69,6 +77,8 @@ private:
     std::vector<AutoplayHint> _hints;
     std::vector<LevelItem> _itemSpawns;
     std::optional<int> _skyIndex;
+    int _bulletCount = 0;
+    std::vector<AutoplayShot> _shots;
 };
 
 }  // namespace game

@@ -369,7 +369,34 @@ void ReadItem(Reader& r, const json& v, const std::string& at, LevelItem& item) 
     }
 }
 
-/// Reads the list at `key` into `out` with `read`; a missing key is an error only if `required`.
+void ReadTarget(Reader& r, const json& v, const std::string& at, LevelTarget& t) {
+    if (!r.Object(v, at, {"kind", "position", "rotation", "size", "stack", "post"})) return;
+    const std::string k =
+        v.contains("kind") && v["kind"].is_string() ? v["kind"].get<std::string>() : "";
+    if (k == "block") {
+        t.kind = LevelTarget::Kind::Block;
+        t.size = {0.8f, 0.8f, 0.8f};
+    } else if (k == "board") {
+        t.kind = LevelTarget::Kind::Board;
+    } else {
+        r.Error(Reader::Join(at, "kind"), "expected block or board");
+    }
+    r.Vec3(v, at, "position", t.position, true);
+    r.Vec3(v, at, "rotation", t.rotation, false);
+    r.Vec3(v, at, "size", t.size, false, true);
+    std::optional<int> stack;
+    r.Integer(v, at, "stack", stack, 1, 20);
+    if (stack) t.stack = *stack;
+    r.Number(v, at, "post", t.post, false, 0, 20);
+}
+
+void ReadShot(Reader& r, const json& v, const std::string& at, AutoplayShot& s) {
+    if (!r.Object(v, at, {"z"})) return;
+    r.Number(v, at, "z", s.z, true);
+}
+
+/// Reads the list at `key` into `out` with `read`; a missing key is an error only if
+/// `required`.
 template <class T, class F>
 void ReadList(Reader& r, const json& doc, const char* key, std::vector<T>& out, F read,
               const char* missing = nullptr) {
@@ -414,7 +441,8 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
                    "road",       "walls",    "collisionBoxes", "goal",        "hole",
                    "drops",      "passes",   "helicopter",     "forceZones",  "props",
                    "hints",      "gates",    "doors",          "pushButtons", "pulsingPlatforms",
-                   "waterfalls", "spinners", "stoppers",       "items"}))
+                   "waterfalls", "spinners", "stoppers",       "items",       "bullets",
+                   "targets",    "shots"}))
         return std::nullopt;
 
     LevelFile f;
@@ -450,6 +478,11 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
     ReadList(r, doc, "spinners", f.spinners, ReadSpinner);
     ReadList(r, doc, "stoppers", f.stoppers, ReadStopper);
     ReadList(r, doc, "items", f.items, ReadItem);
+    std::optional<int> bullets;
+    r.Integer(doc, "", "bullets", bullets, 0, 100);
+    f.bullets = bullets.value_or(0);
+    ReadList(r, doc, "targets", f.targets, ReadTarget);
+    ReadList(r, doc, "shots", f.shots, ReadShot);
     if (!f.hole && !f.helicopter) r.Error("(top)", "needs an end: a hole or a helicopter");
     if (r.Failed()) return std::nullopt;
     return f;

@@ -134,6 +134,22 @@ struct LevelStopper {
     engine::Color colour{1.0f, 0.55f, 0.2f, 1};
 };
 
+/// A shooting target: a stack of light "Block" boxes or a "Board" panel on a post.
+struct LevelTarget {
+    enum class Kind { Block, Board };
+    Kind kind = Kind::Board;
+    engine::Vector3 position{0, 0, 0};  // block: the stack's foot; board: the panel's centre
+    engine::Vector3 rotation{0, 0, 0};  // Euler degrees
+    engine::Vector3 size{2, 2, 0.3f};   // metres: a block box's edges; the board panel's
+    int stack = 1;                      // block: boxes stacked
+    float post = 1.2f;                  // board: metres of post below the panel (0: none)
+};
+
+/// Where the built-in player flicks up to fire the cannon: once as the body passes z.
+struct AutoplayShot {
+    float z = 0;  // metres along the background's Z
+};
+
 struct LevelFile {
     std::string source;  // the file name, for messages
     std::optional<int> sky;
@@ -159,6 +175,9 @@ struct LevelFile {
     std::vector<LevelSpinner> spinners;
     std::vector<LevelStopper> stoppers;
     std::vector<LevelItem> items;
+    int bullets = 0;  // cells on the cannon's belt at the start
+    std::vector<LevelTarget> targets;
+    std::vector<AutoplayShot> shots;
 
     /// Reads and checks `text`. On failure returns nullopt and appends one message per problem,
     /// each "SOURCE: JSON.PATH: reason" (e.g. "level2.json: road[3].type: unknown piece type").

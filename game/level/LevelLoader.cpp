@@ -21,6 +21,7 @@
 #include "game/props/DoorBuilder.h"
 #include "game/props/GateBuilder.h"
 #include "game/props/PushButtonBuilder.h"
+#include "game/props/TargetBuilder.h"
 
 namespace game {
 namespace {
@@ -241,6 +242,7 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     BuildWaterfalls(root, file.waterfalls);
     BuildSpinners(root, file.spinners);
     BuildStoppers(root, file.stoppers);
+    BuildTargets(root, file.targets);
 }
 
 // The number in a file name ("level12.json" -> 12); files without one sort last.
@@ -293,6 +295,8 @@ std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::fil
         level->SetHints(file.hints);
         level->SetItemSpawns(file.items);
         level->SetSkyIndex(file.sky);
+        level->SetBulletCount(file.bullets);
+        level->SetShots(file.shots);
         o->SetActive(false);
         levels.push_back(level);
     }

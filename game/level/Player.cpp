@@ -20,10 +20,19 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/Game.h"
 #include "game/level/PlayerControlManager.h"
+#include "game/props/Weapon.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/ParticleManager.h"
 
 namespace game {
+
+::game::Weapon* Player::Weapon() const {
+    return _weapon.Get();
+}
+
+void Player::SetWeapon(::game::Weapon* weapon) {
+    _weapon = weapon;
+}
 
 void Player::SetSoftBody(engine::ClothActor* softBody) {
     _softBody = softBody;
@@ -108,6 +117,8 @@ void Player::UpdateSize(float difference) {
                 ++_emojiShownCount;
                 ShowEmoji(_jumpEmoji.Get());
                 ClearJumpLater();
+                // The flick that shows the emoji is also the trigger.
+                if (::game::Weapon* weapon = _weapon.Get()) weapon->Fire();
             }
             _isJump = true;
         }

@@ -36,8 +36,9 @@ public:
     static constexpr float ROOT_HEIGHT = 3.5f;   // the instance's height above the root
 
     // Properties.
-    ::game::Weapon* Weapon() const { return _weapon; }
-    void SetWeapon(::game::Weapon* weapon) { _weapon = weapon; }
+    /// The weapon carried, or null (also once it is destroyed).
+    ::game::Weapon* Weapon() const;
+    void SetWeapon(::game::Weapon* weapon);
     engine::ClothActor* SoftBody() const { return _softBody.Get(); }
     void SetSoftBody(engine::ClothActor* softBody);
     engine::SceneObject* Root() const { return _root.Get(); }
@@ -79,7 +80,8 @@ public:
     /// pressure (high material); acceleration direction × factor × 0.9.
     void Move(const engine::Vector3& direction) override;
     /// Pressure from the clamped vertical drag offset (−0.1 … +0.1): max(0, 40 × difference + 3);
-    /// growth above 0.02 since the last call hops, above 0.03 also shows the emoji once a second.
+    /// growth above 0.02 since the last call hops, above 0.03 also shows the emoji once a second
+    /// and, with it, fires the carried weapon once.
     void UpdateSize(float difference);
     /// Plays `effect` at the body, facing the main camera, at double speed.
     void ShowEmoji(engine::ParticleSystem* effect);
@@ -107,7 +109,7 @@ public:
 private:
     void ClearJumpLater();
 
-    ::game::Weapon* _weapon = nullptr;  // carried weapon, scene-owned; null without one
+    engine::Ref<::game::Weapon> _weapon;  // carried weapon, scene-owned; null without one
     engine::Ref<engine::ClothActor> _softBody;
     engine::CollisionMaterial _collisionLowMaterial;   // below LOW_PRESSURE
     engine::CollisionMaterial _collisionHighMaterial;  // at LOW_PRESSURE and above

@@ -12,9 +12,13 @@
 #include "game/app/EnumerableExtension.h"
 #include "game/app/Manager.h"
 #include "game/level/JumpEmoji.h"
+#include "game/level/Level.h"
+#include "game/level/LevelManager.h"
 #include "game/level/Player.h"
 #include "game/level/PlayerControlManager.h"
+#include "game/props/BulletCellFactory.h"
 #include "game/props/TriggerListener.h"
+#include "game/props/WeaponTemplates.h"
 
 namespace game {
 
@@ -47,6 +51,7 @@ void PlayerFactory::Generate() {
         player.SetJumpEmoji(GetScene()
                                 .Instantiate(JumpEmoji::Template(), &Owner())
                                 ->GetComponent<engine::ParticleSystem>());
+    BuildWeapon(*body);
 
     if (!_follow) return;
     engine::SceneObject* follow = _follow.Get();
@@ -66,6 +71,16 @@ void PlayerFactory::Generate() {
     auto* relay = follow->GetComponent<TriggerListener>();
     if (!relay) relay = follow->AddComponent<TriggerListener>();
     relay->listener = &App().Manager().PlayerControl().Owner();
+}
+
+void PlayerFactory::BuildWeapon(engine::SceneObject& body) {
+    if (!_weapon) return;
+    engine::SceneObject* weapon = GetScene().Instantiate(*_weapon, &body);
+    auto* anchor = weapon->GetComponent<engine::RigidBody>();
+    Manager& managers = App().Manager();
+    const Level* level = managers.HasLevel() ? managers.Level().Current() : nullptr;
+    managers.BulletCellFactory().Initialize(level ? level->BulletCount() : 0, anchor,
+                                            WeaponTemplates::BeltAnchor());
 }
 
 void PlayerFactory::Remove() {

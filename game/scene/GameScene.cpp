@@ -51,6 +51,7 @@
 #include "game/props/BulletCellFactory.h"
 #include "game/props/ItemFactory.h"
 #include "game/props/ItemTemplates.h"
+#include "game/props/WeaponTemplates.h"
 #include "game/scene/DebugConsoleScene.h"
 #include "game/scene/ScreensScene.h"
 #include "game/services/AutoPlayer.h"
@@ -108,6 +109,8 @@ T* Add(SceneObject* parent, const char* name) {
 std::vector<ObjectPoolTemplate> PoolTemplates() {
     std::vector<ObjectPoolTemplate> out = ParticleEffectTemplates();
     out.push_back({"ScorePopup", ScorePopupPrefab(), 6});
+    for (ObjectPoolTemplate& t : WeaponTemplates::PoolTemplates())
+        out.push_back(std::move(t));
     return out;
 }
 
@@ -250,6 +253,7 @@ void AddPlayer(SceneBuild& b) {
     e.playerFactory->SetRoot(playerRoot);
     e.playerFactory->SetFollow(follow);
     e.playerFactory->SetSource(BodyTemplates::All());
+    e.playerFactory->SetWeaponTemplate(WeaponTemplates::Cannon());
     e.player->SetCollisionLowMaterial({0.2f, 0, 0});
     e.player->SetCollisionHighMaterial({0.6f, 0, 0.1f});
     e.playerControl->SetSolver(b.parts.playerSolver);
@@ -264,6 +268,8 @@ void AddProps(SceneBuild& b) {
     items->SetContainer(b.scene.CreateObject("ContainerItem"));
     items->SetSources(ItemTemplates::ByKind());
     b.parts.managers.itemFactory = items;
+    // The belt's cells hang in world space: their container never moves.
+    b.parts.managers.bulletCellFactory->SetContainer(b.scene.CreateObject("ContainerBullets"));
 }
 
 // Time control: the scene's one TimeScaleControl, carrying the root global clock; time-scale
@@ -341,6 +347,10 @@ void AddServices(SceneBuild& b) {
     autoPlayer->hintAt = [lm = e.level](float z) {
         Level* level = lm->Current();
         return level ? level->HintAt(z) : 0.0f;
+    };
+    autoPlayer->shotBetween = [lm = e.level](float fromZ, float toZ) {
+        Level* level = lm->Current();
+        return level && level->ShotBetween(fromZ, toZ);
     };
     autoPlayer->bodyZ = [player = e.player] {
         return player->Follow() ? player->Follow()->Position().z : 0.0f;

@@ -24,6 +24,10 @@ constexpr double kResultPause = 2.0;  // a player reads the result before contin
 // What the result screens' buttons are called in the scene.
 constexpr const char* kContinueButton = "ButtonContinue";
 constexpr const char* kRetryButton = "ButtonRetry";
+// A flick: dip below the held drag, then rise by more than the player's emoji threshold (0.03)
+// from one frame to the next.
+constexpr float kFlickDip = 0.03f;
+constexpr float kFlickRise = 0.06f;
 }  // namespace
 
 void AutoPlayer::Press(float x, float y) {
@@ -58,6 +62,28 @@ bool AutoPlayer::TapButton(const char* name) {
     return true;
 }
 
+float AutoPlayer::PlayDrag(float hint) {
+    const float z = bodyZ();
+    if (!_inPlay) {
+        _inPlay = true;
+        _lastZ = z;
+    }
+    if (_flickStep == 0 && shotBetween(_lastZ, z)) {
+        _flickStep = 2;
+        _flickLow = std::clamp(hint - kFlickDip, -0.1f, 0.1f - kFlickRise);
+    }
+    _lastZ = z;
+    if (_flickStep == 2) {
+        _flickStep = 1;
+        return _flickLow;
+    }
+    if (_flickStep == 1) {
+        _flickStep = 0;
+        return _flickLow + kFlickRise;
+    }
+    return hint;
+}
+
 void AutoPlayer::Update() {
     if (_tapping) {
         _tapping = false;
@@ -71,7 +97,14 @@ void AutoPlayer::Update() {
         _lastMode = mode;
         _modeSince = now;
         _returning = false;
-        if (_pressed) Release();
+        _inPlay = false;
+        _flickStep = 0;
+        if (_pressed) {
+            // A release and a press in one frame would reach the game as a press that ended at
+            // once: the new press comes next frame.
+            Release();
+            return;
+        }
     }
     const double inMode = now - _modeSince;
 
@@ -86,11 +119,11 @@ void AutoPlayer::Update() {
             }
             break;
         case GameMode::Play: {
-            const float drag = std::clamp(hintAt(bodyZ()), -0.1f, 0.1f);
+            const float hint = std::clamp(hintAt(bodyZ()), -0.1f, 0.1f);
             if (!_pressed)
                 Press(kCentre, kCentre);
             else
-                MoveTo(kCentre, kCentre + drag);
+                MoveTo(kCentre, kCentre + PlayDrag(hint));
             break;
         }
         case GameMode::EndSuccess:

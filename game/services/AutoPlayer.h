@@ -1,6 +1,7 @@
 // AutoPlayer: the built-in player of --autoplay. It presses the home screen once it has faded in,
 // holds the drag that the level's hint track gives for the body's position along the road, and
-// after each result taps the result screen's button (continue or retry) where it is drawn, as a
+// flicks up sharply (which fires the cannon) as the body passes each of the level's shot points,
+// and after each result taps the result screen's button (continue or retry) where it is drawn, as a
 // person would. After the given number of plays it ends the run.
 #pragma once
 
@@ -16,6 +17,8 @@ public:
     int plays = 1;  // results to reach before the run ends
     /// The drag offset (-0.1 .. +0.1) to hold with the body at `z` along the road.
     std::function<float(float z)> hintAt = [](float) { return 0.0f; };
+    /// Whether a shot point lies in (fromZ, toZ] along the road.
+    std::function<bool(float fromZ, float toZ)> shotBetween = [](float, float) { return false; };
     /// The body's position along the road.
     std::function<float()> bodyZ = [] { return 0.0f; };
 
@@ -30,6 +33,8 @@ private:
     /// Taps the centre of the named UI object; false when it is not there.
     bool TapButton(const char* name);
     bool HomeTakesPresses();
+    /// The drag of this frame in a play: the hint's, or a step of a flick.
+    float PlayDrag(float hint);
 
     GameMode _lastMode = GameMode::Title;
     double _modeSince = 0;  // game time the current mode was first seen
@@ -37,6 +42,10 @@ private:
     bool _returning = false;
     bool _tapping = false;  // a tap's release is due next frame
     int _finished = 0;
+    float _lastZ = 0;      // the body's position at the last play frame
+    bool _inPlay = false;  // _lastZ belongs to this play
+    int _flickStep = 0;    // frames left of a flick: 2 dips, 1 rises
+    float _flickLow = 0;   // the dip's drag
 };
 
 }  // namespace game

@@ -88,7 +88,10 @@ TEST_F(JumpEmojiRenderTest, AQuickFlickUpShowsTheEmojiOverTheBodyForAMoment) {
     StepFrames(1);
     ASSERT_EQ(Root().Model().Game().CurrentGameMode(), game::GameMode::Play);
     StepSeconds(1.5);  // the play framing settles
-    EXPECT_EQ(EmojiPixels().count, 0) << "no emoji before a hop";
+    // The brass belt in the body's shade can show a few pixels of the ink colour: they are the
+    // baseline the emoji is measured against.
+    const int before = EmojiPixels().count;
+    EXPECT_LT(before, 10) << "no emoji before a hop";
 
     // Press, hold, then flick up by 0.08 of the screen within one frame: a hop with the emoji.
     app->Inject({0, Kind::Down, 0.5f, 0.4f});
@@ -103,12 +106,12 @@ TEST_F(JumpEmojiRenderTest, AQuickFlickUpShowsTheEmojiOverTheBodyForAMoment) {
         EXPECT_TRUE(app->GetRenderer()->SavePng(std::string(dir) + "/jump-emoji.png", &error))
             << error;
     }
-    EXPECT_GT(shown.count, 40) << "the emoji's eyes and smile show after the hop";
+    EXPECT_GT(shown.count, before + 40) << "the emoji's eyes and smile show after the hop";
     EXPECT_GT(shown.yellow, 0.4) << "on a yellow face";
     EXPECT_LT(shown.row, BodyRow()) << "above the body's centre";
 
     StepSeconds(1.5);
-    EXPECT_EQ(EmojiPixels().count, 0) << "and is gone a moment later";
+    EXPECT_LE(EmojiPixels().count, before + 3) << "and is gone a moment later";
 }
 
 }  // namespace
