@@ -28,6 +28,13 @@ constexpr const char* kRetryButton = "ButtonRetry";
 // from one frame to the next.
 constexpr float kFlickDip = 0.03f;
 constexpr float kFlickRise = 0.06f;
+// A body held up (by a closed door, say) is pumped as a person would: deflate and inflate by
+// kPumpDrag every kPumpPeriod game seconds once it has not advanced kStuckDistance metres for
+// kStuckSeconds.
+constexpr float kStuckDistance = 0.15f;
+constexpr double kStuckSeconds = 1.0;
+constexpr double kPumpPeriod = 0.7;
+constexpr float kPumpDrag = 0.08f;
 }  // namespace
 
 void AutoPlayer::Press(float x, float y) {
@@ -64,9 +71,21 @@ bool AutoPlayer::TapButton(const char* name) {
 
 float AutoPlayer::PlayDrag(float hint) {
     const float z = bodyZ();
+    const double now = GetTime().GameTime();
     if (!_inPlay) {
         _inPlay = true;
         _lastZ = z;
+        _progressZ = z;
+        _progressTime = now;
+    }
+    if (z > _progressZ + kStuckDistance) {
+        _progressZ = z;
+        _progressTime = now;
+    }
+    const double stuckFor = now - _progressTime - kStuckSeconds;
+    if (stuckFor >= 0) {
+        _lastZ = z;
+        return int(stuckFor / kPumpPeriod) % 2 == 0 ? -kPumpDrag : kPumpDrag;
     }
     if (_flickStep == 0 && shotBetween(_lastZ, z)) {
         _flickStep = 2;

@@ -1,6 +1,7 @@
 // AutoPlayer: the built-in player of --autoplay. It presses the home screen once it has faded in,
 // holds the drag that the level's hint track gives for the body's position along the road, and
 // flicks up sharply (which fires the cannon) as the body passes each of the level's shot points,
+// pumps the body (deflate, inflate) while something holds it up,
 // and after each result taps the result screen's button (continue or retry) where it is drawn, as a
 // person would. After the given number of plays it ends the run.
 #pragma once
@@ -42,10 +43,12 @@ private:
     bool _returning = false;
     bool _tapping = false;  // a tap's release is due next frame
     int _finished = 0;
-    float _lastZ = 0;      // the body's position at the last play frame
-    bool _inPlay = false;  // _lastZ belongs to this play
-    int _flickStep = 0;    // frames left of a flick: 2 dips, 1 rises
-    float _flickLow = 0;   // the dip's drag
+    float _lastZ = 0;          // the body's position at the last play frame
+    bool _inPlay = false;      // _lastZ belongs to this play
+    int _flickStep = 0;        // frames left of a flick: 2 dips, 1 rises
+    float _flickLow = 0;       // the dip's drag
+    float _progressZ = 0;      // where the body last counted as advancing
+    double _progressTime = 0;  // game time it got there
 };
 
 }  // namespace game
