@@ -54,7 +54,11 @@ void PushButtonBuilder::BuildPushButtons(SceneObject& root,
 
         SceneObject* platform = o->CreateChild("Platform");
         const float d = PLATFORM_RADIUS * 2;
-        Solid(*platform, {d, PLATFORM_HEIGHT, d}, {0, PLATFORM_HEIGHT * 0.5f, 0});
+        // The food lands on the platform; the body rolls over it as over the road, so that even a
+        // flat body is not held up by its rim.
+        auto* floor = platform->AddComponent<engine::BoxCollider>();
+        floor->SetSize({d, PLATFORM_HEIGHT, d});
+        floor->SetCenter({0, PLATFORM_HEIGHT * 0.5f, 0});
         SceneObject* disc = platform->CreateChild("PlatformMesh");
         disc->SetLocalPosition({0, PLATFORM_HEIGHT * 0.5f, 0});
         Draw(*disc, engine::MeshFactory::Cylinder(PLATFORM_RADIUS, PLATFORM_HEIGHT), "PushPlatform",

@@ -16,8 +16,8 @@ namespace game {
 
 class PushButtonBuilder {
 public:
-    static constexpr float PLATFORM_RADIUS = 1.3f, PLATFORM_HEIGHT = 0.05f;  // metres
-    static constexpr float BUTTON_RADIUS = 0.5f, BUTTON_HEIGHT = 0.1f;       // metres
+    static constexpr float PLATFORM_RADIUS = 1.3f, PLATFORM_HEIGHT = 0.02f;  // metres
+    static constexpr float BUTTON_RADIUS = 0.5f, BUTTON_HEIGHT = 0.03f;      // metres
     static constexpr float BUTTON_UP_Y = PLATFORM_HEIGHT;  // the button's base before a push
 
     static void BuildPushButtons(engine::SceneObject& root,

@@ -20,6 +20,15 @@ inline game::GameSceneOptions ShippedScene() {
     return options;
 }
 
+/// The game with one plain level (a straight road to a hole, nothing on it) in place of the
+/// shipped ones: for tests that read pixels of what they put there themselves.
+inline game::GameSceneOptions PlainLevelScene() {
+    game::GameSceneOptions options;
+    options.levelsDir = std::string(BLOBROAD_SOURCE_DIR) + "/tests/support/levels/plain";
+    options.localizationPath = std::string(BLOBROAD_SOURCE_DIR) + "/content/localization.json";
+    return options;
+}
+
 /// Levels for GameSceneOptions::buildLevels: one inactive level object per name, in this order,
 /// each with `background` at (1, 2, 3), turned 90 degrees about y.
 inline std::function<std::vector<game::Level*>(engine::SceneObject&)> TestLevels(

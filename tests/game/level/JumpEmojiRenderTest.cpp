@@ -80,7 +80,7 @@ protected:
 
 TEST_F(JumpEmojiRenderTest, AQuickFlickUpShowsTheEmojiOverTheBodyForAMoment) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::ShippedScene()); });
+    Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::PlainLevelScene()); });
     StepSeconds(2.5);  // Title, then Home faded in
     app->Inject({0, Kind::Down, 0.5f, 0.4f});
     StepFrames(1);

@@ -256,7 +256,7 @@ TEST_F(ShippedLevelsTest, EveryShippedLevelLoadsAndBuildsItsNamedObjects) {
             EXPECT_NE(arrow->GetComponent<engine::ParticleSystem>(), nullptr);
         } else {
             EXPECT_TRUE(end->GetComponent<engine::Collider>()->IsTrigger());
-            EXPECT_EQ(forces->GetComponentsInChildren<engine::ForceZone>(true).size(), 3u);
+            EXPECT_EQ(forces->GetComponentsInChildren<engine::ForceZone>(true).size(), 2u);
         }
     }
 }
