@@ -2,11 +2,11 @@
 // a level that holds the props of a busy play, kept here and not among the shipped levels so
 // that the figures do not move when those are reworked.
 //
-// The level file must hold, in the end: 30 pickup items ("items"), 4 gates ("gates"), 2 doors
-// ("doors"), a push button that rains 30 pieces of food ("pushButtons") and 10 targets
-// ("targets"). Today it holds the 30 items; whoever adds a kind to the level files adds its
-// pieces to this file, on or beside the body's straight path (x = 0, z 4 .. 50), so that the
-// built-in player still finishes the play.
+// The level file holds 30 pickup items ("items"), 4 gates ("gates"), 2 doors beside the path
+// ("doors"), a push button that rains 30 pieces of food ("pushButtons") and 10 targets with the
+// bullets and shot points to hit them ("targets", "bullets", "shots"). Whoever adds a kind to the
+// level files adds its pieces here too, on or beside the body's straight path (x = 0,
+// z 4 .. 50), so that the built-in player still finishes the play.
 //
 // The first play warms up (the level, its items, the result screen and the switch have all run
 // once); the measured frames come from the plays after it.
