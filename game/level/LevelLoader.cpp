@@ -167,20 +167,8 @@ void BuildHelicopter(SceneObject& root, const LevelBox& box) {
 
 void BuildForceZones(SceneObject& root, const std::vector<LevelForceZone>& zones) {
     SceneObject* holder = root.CreateChild(Level::EXTERNAL_FORCE);
-    for (size_t i = 0; i < zones.size(); ++i) {
-        const LevelForceZone& z = zones[i];
-        SceneObject* o = holder->CreateChild(fmt::format("ForceZone{}", i));
-        o->SetLocalPosition(z.position);
-        o->SetLocalEulerAngles(z.rotation);
-        auto* zone = o->AddComponent<engine::ForceZone>();
-        zone->radius = z.radius;
-        zone->intensity = z.intensity;
-        zone->falloff = z.falloff;
-        zone->mode = z.mode == LevelForceZone::Mode::Radial   ? engine::ForceZoneMode::Radial
-                     : z.mode == LevelForceZone::Mode::Vortex ? engine::ForceZoneMode::Vortex
-                                                              : engine::ForceZoneMode::Directional;
-        o->SetActive(false);  // bound to the player's solver and activated at level start
-    }
+    for (size_t i = 0; i < zones.size(); ++i)
+        LevelLoader::BuildForceZone(*holder, i, zones[i]);
 }
 
 void BuildProp(SceneObject& parent, size_t index, const LevelProp& p) {
@@ -254,6 +242,22 @@ long FileNumber(const std::filesystem::path& p) {
 }
 
 }  // namespace
+
+engine::ForceZone* LevelLoader::BuildForceZone(SceneObject& parent, size_t index,
+                                               const LevelForceZone& z) {
+    SceneObject* o = parent.CreateChild(fmt::format("ForceZone{}", index));
+    o->SetLocalPosition(z.position);
+    o->SetLocalEulerAngles(z.rotation);
+    auto* zone = o->AddComponent<engine::ForceZone>();
+    zone->radius = z.radius;
+    zone->intensity = z.intensity;
+    zone->falloff = z.falloff;
+    zone->mode = z.mode == LevelForceZone::Mode::Radial   ? engine::ForceZoneMode::Radial
+                 : z.mode == LevelForceZone::Mode::Vortex ? engine::ForceZoneMode::Vortex
+                                                          : engine::ForceZoneMode::Directional;
+    o->SetActive(false);  // bound to the player's solver and activated when its level starts
+    return zone;
+}
 
 engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
     auto road = RoadMesh(file);

@@ -11,8 +11,9 @@
 #include "game/level/LevelFile.h"
 
 namespace engine {
+class ForceZone;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -26,6 +27,11 @@ public:
     /// "ColliderDrop" and "ColliderPass" triggers, "Helicopter", "ExternalForce" (its force
     /// zones inactive) and "Props". The road mesh is made once and shared by every instance.
     static engine::Prefab BuildTemplate(const LevelFile& file);
+
+    /// Force zone `z` as the inactive child "ForceZone{index}" of `parent` (the level's
+    /// "ExternalForce" holder or a gate); it is bound to the player's solver when it starts.
+    static engine::ForceZone* BuildForceZone(engine::SceneObject& parent, size_t index,
+                                             const LevelForceZone& z);
 
     /// Every *.json in `dir`, ordered by the number in the file name (level2 before level10).
     static std::vector<std::filesystem::path> LevelFiles(const std::filesystem::path& dir);

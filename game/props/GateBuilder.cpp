@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "game/level/LevelLoader.h"
 #include "game/props/Obstacle.h"
 #include "game/props/PropMeshes.h"
 
@@ -72,21 +73,6 @@ engine::RectangleShape* AddExplodeLine(SceneObject& gate, const LevelGate& g) {
     return line;
 }
 
-engine::ForceZone* AddZone(SceneObject& gate, size_t index, const LevelForceZone& z) {
-    SceneObject* o = gate.CreateChild(fmt::format("ForceZone{}", index));
-    o->SetLocalPosition(z.position);
-    o->SetLocalEulerAngles(z.rotation);
-    auto* zone = o->AddComponent<engine::ForceZone>();
-    zone->radius = z.radius;
-    zone->intensity = z.intensity;
-    zone->falloff = z.falloff;
-    zone->mode = z.mode == LevelForceZone::Mode::Radial   ? engine::ForceZoneMode::Radial
-                 : z.mode == LevelForceZone::Mode::Vortex ? engine::ForceZoneMode::Vortex
-                                                          : engine::ForceZoneMode::Directional;
-    o->SetActive(false);  // bound to the player's solver when the gate starts
-    return zone;
-}
-
 }  // namespace
 
 void GateBuilder::BuildGates(SceneObject& root, const std::vector<LevelGate>& gates) {
@@ -104,7 +90,7 @@ void GateBuilder::BuildGates(SceneObject& root, const std::vector<LevelGate>& ga
         obstacle->_explodeLineOriginSize = {g.width, g.height};
         obstacle->_explodeLineTargetSize = {g.width + BURST_GROWTH, g.height + BURST_GROWTH};
         for (size_t j = 0; j < g.forceZones.size(); ++j)
-            obstacle->_forces.emplace_back(AddZone(*gate, j, g.forceZones[j]));
+            obstacle->_forces.emplace_back(LevelLoader::BuildForceZone(*gate, j, g.forceZones[j]));
 
         SceneObject* pass = gate->CreateChild("ColliderPass");
         pass->SetLocalPosition({0, g.height * 0.5f, 0});
