@@ -44,6 +44,8 @@ public:
     /// world pose is kept, else the local pose.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(children_.size()); }
+    /// Makes room for `count` children, so that adding up to that many allocates nothing here.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     SceneObject* Child(int index) const { return children_.at(index).get(); }
     int SiblingIndex() const;
     /// Creates an empty active child.
