@@ -127,6 +127,16 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    /// Calls `f(T&)` for the components GetComponentsInChildren would list, in the same order,
+    /// without making the list. `f` must not add or remove objects or components on the way.
+    template <class T, class F>
+    void ForEachInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+        for (const auto& child : children_)
+            child->template ForEachInChildren<T>(f, includeInactive);
+    }
     /// This object first, then its ancestors.
     template <class T>
     T* GetComponentInParent() const {
