@@ -117,10 +117,11 @@ std::vector<ObjectPoolTemplate> ParticleEffectTemplates() {
         root.CreateChild("ScoreStar")->AddComponent<engine::ParticleSystem>()->settings = big;
     };
     return {
-        {"EffectGetScore", std::move(score), 0},
+        // A row of coins picked in a quick run shows several scores at once.
+        {"EffectGetScore", std::move(score), 6},
         {"EffectSparkle", EffectPrefab("EffectSparkle", Sparkle()), 0},
         // Every contact with a match leaves one for 1.5 s: a body rolling over it makes several.
-        {"MatchOff", EffectPrefab("MatchOff", MatchOff()), 8},
+        {"MatchOff", EffectPrefab("MatchOff", MatchOff()), 12},
         {"EffectDust", EffectPrefab("EffectDust", Dust()), 0}};
 }
 
