@@ -17,7 +17,9 @@
 // BM_BenchLevelDrawCalls: the same play drawn offscreen at 720 x 1280; reports the draw calls of
 // the play frames (median and most; target at most 60) and the ms per drawn frame.
 //
-// Both fail when the game logs a warning or an error.
+// Both fail when the game logs a warning or an error. With BLOBROAD_BENCH_ALLOC_TRACE set in the
+// environment, BM_BenchLevelPlay prints the call stack of every allocation made in a play frame
+// (see bench/AllocationTrace.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/AllocationTrace.h"
 #include "bench/FrameTimer.h"
 #include "bench/PlaySession.h"
 #include "engine/render/Renderer.h"
@@ -73,19 +76,23 @@ void BM_BenchLevelPlay(benchmark::State& state) {
 
     bench::FrameTimer playTimer(1 << 16);
     bench::AllocationCount playAllocs, switchAllocs;
-    int plays = 0, playFramesAllocating = 0;
+    int plays = 0, playFramesAllocating = 0, frame = 0;
+    const bool trace = bench::AllocationTrace::Enabled();
     for (auto _ : state) {
         bench::AllocationCount at;
         std::chrono::steady_clock::time_point t0;
         const bool ok = RunPlay(
             session, state,
             [&] {
+                if (trace) bench::AllocationTrace::Begin();
                 at = bench::Allocations();
                 t0 = std::chrono::steady_clock::now();
             },
             [&](bool inPlay) {
                 const auto t1 = std::chrono::steady_clock::now();
                 const bench::AllocationCount now = bench::Allocations();
+                if (trace) bench::AllocationTrace::End(inPlay, frame);
+                ++frame;
                 bench::AllocationCount& into = inPlay ? playAllocs : switchAllocs;
                 into.count += now.count - at.count;
                 into.bytes += now.bytes - at.bytes;

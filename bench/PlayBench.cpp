@@ -14,16 +14,12 @@
 // environment, BM_PlayShippedLevels prints the call stack of every allocation made in a play frame
 // (resolve the addresses with `addr2line -f -C -e blobroad_bench`).
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "bench/AllocationCounter.h"
+#include "bench/AllocationTrace.h"
 #include "bench/FrameTimer.h"
 #include "bench/PlaySession.h"
 
@@ -46,43 +42,6 @@ bool RunToPlay(bench::PlaySession& session, benchmark::State& state, int play) {
     return true;
 }
 
-// Call stacks of the allocations of one frame, kept without allocating, printed once the frame
-// turns out to be a play frame.
-struct StackRecorder {
-    static constexpr int kDepth = 24, kStacks = 4096;
-    struct Stack {
-        std::size_t bytes;
-        int depth;
-        std::array<void*, kDepth> frames;
-    };
-    std::array<Stack, kStacks> stacks;
-    int count = 0;
-    bool inside = false;
-
-    static StackRecorder& Get() {
-        static StackRecorder* recorder = new StackRecorder();  // before the hook is set
-        return *recorder;
-    }
-    static void Hook(std::size_t bytes) {
-        StackRecorder& r = Get();
-        if (r.inside || r.count == kStacks) return;
-        r.inside = true;
-        Stack& s = r.stacks[r.count++];
-        s.bytes = bytes;
-        s.depth = backtrace(s.frames.data(), kDepth);
-        r.inside = false;
-    }
-    void Print(int frame) {
-        for (int i = 0; i < count; ++i) {
-            std::fprintf(stderr, "-- play frame %d: allocation of %zu bytes\n", frame,
-                         stacks[i].bytes);
-            std::fflush(stderr);
-            backtrace_symbols_fd(stacks[i].frames.data(), stacks[i].depth, STDERR_FILENO);
-        }
-        count = 0;
-    }
-};
-
 void BM_HeadlessPlayFrame(benchmark::State& state) {
     bench::PlaySession session("blobroad-bench-play");
     if (!session.Start(state) || !RunToPlay(session, state, kLevels + 1)) return;
@@ -97,12 +56,7 @@ void BM_HeadlessPlayFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_PlayShippedLevels(benchmark::State& state) {
-    const bool trace = std::getenv("BLOBROAD_BENCH_ALLOC_TRACE") != nullptr;
-    if (trace) {
-        void* warm[1];
-        backtrace(warm, 1);  // loads the unwinder now, not inside the hook
-        StackRecorder::Get();
-    }
+    const bool trace = bench::AllocationTrace::Enabled();
     bench::PlaySession session("blobroad-bench-levels");
     if (!session.Start(state) || !RunToPlay(session, state, kLevels + 1)) return;
 
@@ -116,14 +70,13 @@ void BM_PlayShippedLevels(benchmark::State& state) {
                 state.SkipWithError("the built-in player did not finish the round in time");
                 return;
             }
-            if (trace) bench::SetAllocationHook(&StackRecorder::Hook);
+            if (trace) bench::AllocationTrace::Begin();
             const bool wasInPlay = session.InPlay();
             const bench::AllocationCount before = bench::Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             const bool inPlay = session.Step();
             const auto t1 = std::chrono::steady_clock::now();
             const bench::AllocationCount after = bench::Allocations();
-            bench::SetAllocationHook(nullptr);
             const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
             bench::AllocationCount& into = inPlay ? playAllocs : switchAllocs;
             into.count += after.count - before.count;
@@ -131,10 +84,7 @@ void BM_PlayShippedLevels(benchmark::State& state) {
             if (inPlay && after.count != before.count) ++playFramesAllocating;
             (inPlay ? playTimer : switchTimer).Add(ms);
             if (wasInPlay && !inPlay) ++switches;
-            if (trace) {
-                if (inPlay) StackRecorder::Get().Print(frames);
-                StackRecorder::Get().count = 0;
-            }
+            if (trace) bench::AllocationTrace::End(inPlay, frames);
             if (!session.Clean(state)) return;
             // The round ends with the first frame of the next round's first play, as the warm-up
             // ended with this round's.

@@ -44,6 +44,8 @@ public:
     /// world pose is kept, else the local pose.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(children_.size()); }
+    /// Makes room for `count` children, so that adding up to that many allocates nothing here.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     SceneObject* Child(int index) const { return children_.at(index).get(); }
     int SiblingIndex() const;
     /// Creates an empty active child.
@@ -124,6 +126,16 @@ public:
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
+    }
+    /// Calls `f(T&)` for the components GetComponentsInChildren would list, in the same order,
+    /// without making the list. `f` must not add or remove objects or components on the way.
+    template <class T, class F>
+    void ForEachInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+        for (const auto& child : children_)
+            child->template ForEachInChildren<T>(f, includeInactive);
     }
     /// This object first, then its ancestors.
     template <class T>

@@ -95,7 +95,13 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
         structureDirty = true;
         return;
     }
-    auto cs = std::make_unique<ColliderState>();
+    std::unique_ptr<ColliderState> cs;
+    if (spareColliders.empty()) {
+        cs = std::make_unique<ColliderState>();
+    } else {
+        cs = std::move(spareColliders.back());
+        spareColliders.pop_back();
+    }
     cs->collider = c;
     cs->watch = LifeWatch(c);
     c->state_ = cs.get();
@@ -127,12 +133,24 @@ void PhysicsWorld::Impl::ForgetCollider(Collider* c) {
     if (!cs) return;
     RemoveCollider(c);
     c->state_ = nullptr;
-    std::erase_if(colliders, [cs](const auto& p) { return p.get() == cs; });
+    auto it = std::find_if(colliders.begin(), colliders.end(),
+                           [cs](const auto& p) { return p.get() == cs; });
+    if (it == colliders.end()) return;
+    // Out of the world already (RemoveCollider); its Bullet objects go, the state is kept.
+    *cs = ColliderState{};
+    spareColliders.push_back(std::move(*it));
+    colliders.erase(it);
 }
 
 void PhysicsWorld::Impl::AddBody(RigidBody* b) {
     if (b->state_) return;
-    auto bs = std::make_unique<BodyState>();
+    std::unique_ptr<BodyState> bs;
+    if (spareBodies.empty()) {
+        bs = std::make_unique<BodyState>();
+    } else {
+        bs = std::move(spareBodies.back());
+        spareBodies.pop_back();
+    }
     bs->body = b;
     bs->watch = LifeWatch(b);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &bs->empty);
@@ -161,7 +179,22 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody* b) {
     }
     // The body's own colliders lose their contacts with it: nothing refers to the state after.
     b->state_ = nullptr;
-    std::erase_if(bodies, [bs](const auto& p) { return p.get() == bs; });
+    auto it =
+        std::find_if(bodies.begin(), bodies.end(), [bs](const auto& p) { return p.get() == bs; });
+    if (it == bodies.end()) return;
+    // Cleared for the next body; its list of colliders keeps its room.
+    bs->body = nullptr;
+    bs->watch.Reset();
+    bs->rb.reset();
+    bs->compound.reset();
+    bs->colliders.clear();
+    bs->dirty = true;
+    bs->inWorld = false;
+    bs->poseVersion = 0;
+    bs->layer = -1;
+    bs->velocityBefore = Vector3(0, 0, 0);
+    spareBodies.push_back(std::move(*it));
+    bodies.erase(it);
     structureDirty = true;
 }
 

@@ -182,6 +182,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<JointState>> joints;
+    // States of removed colliders and bodies, cleared and kept for the next ones: pooled objects
+    // and levels that are built again reuse them instead of going to the heap.
+    std::vector<std::unique_ptr<ColliderState>> spareColliders;
+    std::vector<std::unique_ptr<BodyState>> spareBodies;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     bool structureDirty = false;
     bool refilterAll = false;  // the collision matrix changed

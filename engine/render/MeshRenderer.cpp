@@ -22,6 +22,11 @@ Material& MeshRenderer::GetMaterial() {
     return *material_;
 }
 
+void MeshRenderer::SetOwnMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    ownsMaterial_ = material_ != nullptr;
+}
+
 // The callbacks reach every component of the object, enabled or not. Components added by a
 // callback are not notified of this change; an exception is logged and the others still run.
 void MeshRenderer::SetVisible(bool visible) {

@@ -20,6 +20,11 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     /// This renderer's own material (copied from the shared one on first call).
     Material& GetMaterial();
+    /// Makes `material` this renderer's own material, the one GetMaterial() returns from now on
+    /// (a copy made ahead of time, so that the first GetMaterial() does not allocate).
+    void SetOwnMaterial(std::shared_ptr<Material> material);
+    /// Whether GetMaterial() has given (or SetOwnMaterial set) this renderer its own material.
+    bool OwnsMaterial() const { return ownsMaterial_; }
 
     bool CastShadows() const { return castShadows_; }
     void SetCastShadows(bool on) { castShadows_ = on; }

@@ -105,6 +105,10 @@ public:
     /// Multiplies the simulation's speed.
     float playbackSpeed = 1;
 
+    /// Sizes the particle storage for settings.maxParticles now (Awake and Play otherwise do),
+    /// so that a system built ahead of its use does not allocate when it wakes.
+    void ReserveParticles() { EnsureCapacity(); }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

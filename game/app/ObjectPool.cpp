@@ -32,6 +32,9 @@ engine::SceneObject* ObjectPool::GetObjectForType(std::string_view objectType, b
         return copy;
     }
     if (!autoNewPooled) return nullptr;
+    // The new copy comes back one day: its room in the free list is made now, while this call
+    // allocates anyway, so that pooling it again does not.
+    freeCopies.reserve(freeCopies.capacity() + 1);
     return NewCopy(staticObjectPoolTemplates[static_cast<size_t>(index)], nullptr);
 }
 

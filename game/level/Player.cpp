@@ -149,8 +149,8 @@ void Player::ShowEmoji(engine::ParticleSystem* effect) {
             e.SetRotation(glm::quatLookAtLH(glm::normalize(toCamera), engine::Vector3{0, 1, 0}));
     }
     e.SetPosition(e.Position() + e.Rotation() * engine::Vector3{0, 0.5f, 1});
-    for (engine::ParticleSystem* ps : e.GetComponentsInChildren<engine::ParticleSystem>(true))
-        ps->playbackSpeed = 2;
+    e.ForEachInChildren<engine::ParticleSystem>(
+        [](engine::ParticleSystem& ps) { ps.playbackSpeed = 2; }, true);
     effect->Play(true);
 }
 

@@ -31,6 +31,8 @@ float Bullet::PointsFor(std::string_view name) {
 void Bullet::OnEnable() {
     _returning = false;
     _scored.clear();
+    // Room for a flight's hits, made while the pool lends the bullet rather than at a hit.
+    _scored.reserve(SCORED_ROOM);
 }
 
 void Bullet::Go(const engine::Vector3& direction, float speed) {

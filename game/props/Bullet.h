@@ -58,7 +58,8 @@ private:
     void Score(engine::SceneObject& other);
 
     CharacterType _characterType = CharacterType::Hero;
-    bool _returning = false;                                // a contact scheduled the return
+    bool _returning = false;  // a contact scheduled the return
+    static constexpr size_t SCORED_ROOM = 8;
     std::vector<engine::Ref<engine::SceneObject>> _scored;  // hit and scored this flight
     engine::RoutineHandle _lifetime;  // the return of a flight that meets nothing
 };

@@ -66,9 +66,11 @@ void BulletCellFactory::Release(engine::SceneObject& cell) {
     engine::Scene& scene = GetScene();
     // Switched off at once (they stay off when the pool lends the cell again), gone at the end of
     // the frame.
-    for (engine::Component* c : cell.GetComponents<engine::Joint>()) {
-        c->SetEnabled(false);
-        scene.Destroy(c);
+    for (int i = 0; i < cell.ComponentCount(); ++i) {  // destruction waits for the frame's end
+        auto* joint = dynamic_cast<engine::Joint*>(cell.ComponentAt(i));
+        if (!joint) continue;
+        joint->SetEnabled(false);
+        scene.Destroy(joint);
     }
     if (auto* body = cell.GetComponent<engine::RigidBody>()) {
         body->SetEnabled(false);

@@ -126,7 +126,11 @@ void Cannon::Fire() {
     shot->SetPosition(muzzle);
     shot->SetRotation(engine::Quaternion(1, 0, 0, 0));
     bullet->Go(direction);
-    engine::Log("Cannon: shot at {}", target ? "'" + target->Owner().Name() + "'" : "nothing");
+    // Formatted in place (no joined string), so a shot allocates nothing whatever the name.
+    if (target)
+        engine::Log("Cannon: shot at '{}'", target->Owner().Name());
+    else
+        engine::Log("Cannon: shot at nothing");
 
     if (engine::SceneObject* part = _stretchWrap.Get()) {
         engine::TweenEngine& tweens = GetEngine().Tweens();

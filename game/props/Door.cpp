@@ -63,9 +63,11 @@ void Door::Refresh() {
     const std::string shown = std::to_string(MAX_HIT - _hitCount);
     for (const auto& holder : {_numbersLeft, _numbersRight}) {
         if (!holder) continue;
-        for (engine::MeshRenderer* digit :
-             holder->GetComponentsInChildren<engine::MeshRenderer>(true))
-            digit->Owner().SetActive(digit->Owner().Name() == shown);
+        holder->ForEachInChildren<engine::MeshRenderer>(
+            [&](engine::MeshRenderer& digit) {
+                digit.Owner().SetActive(digit.Owner().Name() == shown);
+            },
+            true);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "game/props/DoorBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -59,14 +63,18 @@ std::shared_ptr<engine::Mesh> ButtonMesh() {
     return mesh;
 }
 
+// The digit meshes 0 .. Door::MAX_HIT, shared by every door's numbers.
+using DigitMeshes = std::array<std::shared_ptr<engine::Mesh>, Door::MAX_HIT + 1>;
+
 SceneObject* AddNumbers(SceneObject& panel, const char* name,
-                        const std::shared_ptr<engine::Material>& material) {
+                        const std::shared_ptr<engine::Material>& material,
+                        const DigitMeshes& meshes) {
     SceneObject* holder = panel.CreateChild(name);
     holder->SetLocalPosition(
         {0, DoorBuilder::SIDE_HEIGHT - 0.6f, -DoorBuilder::SIDE_DEPTH * 0.5f - 0.03f});
     for (int n = 0; n <= Door::MAX_HIT; ++n) {
         SceneObject* digit = holder->CreateChild(std::to_string(n));
-        Draw(*digit, PropMeshes::Digit(n, DoorBuilder::DIGIT_HEIGHT, 0.05f), material);
+        Draw(*digit, meshes[size_t(n)], material);
         digit->SetActive(false);  // the door shows its count when it starts
     }
     return holder;
@@ -80,6 +88,13 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
     auto side = Lit("DoorSide", Color::Rgb8(72, 64, 150));
     auto digits = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "DoorDigit");
     digits->SetColor("_BaseColor", Color::White());
+    DigitMeshes digitMeshes;
+    for (int n = 0; n <= Door::MAX_HIT; ++n)
+        digitMeshes[size_t(n)] = PropMeshes::Digit(n, DIGIT_HEIGHT, 0.05f);
+    const Vector3 sideSize{SIDE_WIDTH, SIDE_HEIGHT, SIDE_DEPTH};
+    const auto sideMesh = engine::MeshFactory::Box(sideSize);
+    // Doors of the same width share their wall's mesh.
+    std::vector<std::pair<float, std::shared_ptr<engine::Mesh>>> wallMeshes;
     SceneObject* holder = root.CreateChild("Doors");
     for (size_t i = 0; i < doors.size(); ++i) {
         const LevelDoor& d = doors[i];
@@ -93,10 +108,13 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
         Solid(*center, wallSize, {0, CENTER_HEIGHT * 0.5f, 0}, o);
         SceneObject* wallMesh = center->CreateChild("CenterMesh");
         wallMesh->SetLocalPosition({0, CENTER_HEIGHT * 0.5f, 0});
-        Draw(*wallMesh, engine::MeshFactory::Box(wallSize), wall);
+        auto known = std::find_if(wallMeshes.begin(), wallMeshes.end(),
+                                  [&](const auto& w) { return w.first == d.width; });
+        if (known == wallMeshes.end())
+            known = wallMeshes.insert(known, {d.width, engine::MeshFactory::Box(wallSize)});
+        Draw(*wallMesh, known->second, wall);
 
         SceneObject* sides = o->CreateChild("Side");
-        const Vector3 sideSize{SIDE_WIDTH, SIDE_HEIGHT, SIDE_DEPTH};
         SceneObject* numbers[2] = {};
         for (int s = 0; s < 2; ++s) {
             // Seen from the body, +X is on the right.
@@ -105,8 +123,9 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
             Solid(*panel, sideSize, {0, SIDE_HEIGHT * 0.5f, 0}, nullptr);
             SceneObject* panelMesh = panel->CreateChild("SideMesh");
             panelMesh->SetLocalPosition({0, SIDE_HEIGHT * 0.5f, 0});
-            Draw(*panelMesh, engine::MeshFactory::Box(sideSize), side);
-            numbers[s] = AddNumbers(*panel, s == 0 ? "NumbersLeft" : "NumbersRight", digits);
+            Draw(*panelMesh, sideMesh, side);
+            numbers[s] =
+                AddNumbers(*panel, s == 0 ? "NumbersLeft" : "NumbersRight", digits, digitMeshes);
         }
 
         auto button = Lit("DoorButton", Door::ButtonColor());

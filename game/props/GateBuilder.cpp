@@ -1,6 +1,8 @@
 #include "game/props/GateBuilder.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -27,14 +29,28 @@ using engine::Vector3;
 const Color kFrameColor = Color::Rgb8(40, 200, 110);
 const Color kGuideColor = Color::Rgb8(120, 255, 170);
 
-engine::BlinkHighlighter* AddFrame(SceneObject& gate, const LevelGate& g) {
+// The frames' material and meshes, shared by the gates of one level so that they draw together (a
+// blink gives its frame a copy of its own).
+struct FrameLooks {
+    std::shared_ptr<engine::Material> material;
+    std::vector<std::pair<engine::Vector2, std::shared_ptr<engine::Mesh>>> meshes;  // by size
+
+    std::shared_ptr<engine::Mesh> Mesh(float width, float height) {
+        for (const auto& [size, mesh] : meshes)
+            if (size == engine::Vector2(width, height)) return mesh;
+        return meshes
+            .emplace_back(
+                engine::Vector2(width, height),
+                PropMeshes::Frame(width, height, GateBuilder::FRAME_BAR, GateBuilder::FRAME_BAR))
+            .second;
+    }
+};
+
+engine::BlinkHighlighter* AddFrame(SceneObject& gate, const LevelGate& g, FrameLooks& looks) {
     SceneObject* frame = gate.CreateChild("Frame");
     auto* renderer = frame->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh(
-        PropMeshes::Frame(g.width, g.height, GateBuilder::FRAME_BAR, GateBuilder::FRAME_BAR));
-    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, "Gate");
-    material->SetColor("_BaseColor", kFrameColor);
-    renderer->SetSharedMaterial(material);
+    renderer->SetMesh(looks.Mesh(g.width, g.height));
+    renderer->SetSharedMaterial(looks.material);
     auto* blinker = frame->AddComponent<engine::BlinkHighlighter>();
     blinker->highlight = Color::White();
     blinker->duration = 0.35f;
@@ -78,13 +94,16 @@ engine::RectangleShape* AddExplodeLine(SceneObject& gate, const LevelGate& g) {
 void GateBuilder::BuildGates(SceneObject& root, const std::vector<LevelGate>& gates) {
     if (gates.empty()) return;
     SceneObject* holder = root.CreateChild("Gates");
+    FrameLooks looks;
+    looks.material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, "Gate");
+    looks.material->SetColor("_BaseColor", kFrameColor);
     for (size_t i = 0; i < gates.size(); ++i) {
         const LevelGate& g = gates[i];
         SceneObject* gate = holder->CreateChild(fmt::format("Gate{}", i));
         gate->SetLocalPosition(g.position);
         gate->SetLocalEulerAngles(g.rotation);
         auto* obstacle = gate->AddComponent<Obstacle>();
-        obstacle->_blinker = AddFrame(*gate, g);
+        obstacle->_blinker = AddFrame(*gate, g, looks);
         obstacle->_guide = AddGuide(*gate, g);
         obstacle->_explodeLine = AddExplodeLine(*gate, g);
         obstacle->_explodeLineOriginSize = {g.width, g.height};

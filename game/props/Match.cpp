@@ -35,18 +35,29 @@ void Match::StopAnimation() {
 void Match::Get(engine::Collider& other) {
     PickupItem::Get(other);
     ObjectPool& pool = App().Manager().ObjectPool();
-    engine::SceneObject* off = pool.GetObjectForType("MatchOff", true);
+    engine::SceneObject* off = pool.GetObjectForType(OFF_NAME, true);
     if (!off) return;
     off->SetParent(&Owner());
     off->SetLocalScale({1, 1, 1});
     off->SetPosition(Owner().Position());
     if (auto* effect = off->GetComponent<engine::ParticleSystem>()) effect->Play();
-    engine::Ref<engine::SceneObject> ref = off;
-    engine::Ref<ObjectPool> poolRef = &pool;
+    // The routine ends with this match, and "MatchOff" is its object's child until then (Reset
+    // takes it back first), so two plain pointers do, and fit std::function's own storage.
     StartRoutine(
-        RoutineExtention::Then(engine::WaitForSecondsRealtime{MATCH_OFF_SECONDS}, [ref, poolRef] {
-            if (ref && poolRef) poolRef->PoolObject(ref.Get());
-        }));
+        RoutineExtention::Then(engine::WaitForSecondsRealtime{MATCH_OFF_SECONDS},
+                               [this, off] { App().Manager().ObjectPool().PoolObject(off); }));
+}
+
+// The burnt-out matches still shown go back to the pool before the level is removed, or they
+// would go with it and the pool would have to build new ones in the next play.
+void Match::Reset() {
+    StopAllRoutines();
+    ObjectPool& pool = App().Manager().ObjectPool();
+    for (int i = Owner().ChildCount() - 1; i >= 0; --i) {
+        engine::SceneObject* child = Owner().Child(i);
+        if (child->Name() == OFF_NAME) pool.PoolObject(child);
+    }
+    DistanceGatedItem::Reset();
 }
 
 }  // namespace game

@@ -19,12 +19,14 @@ public:
 
     static constexpr float THRESOLD_SHOWING_DISTANCE = 20;
     static constexpr float THREAOLD_HIDING_DISTANCE = 3;
-    static constexpr float MATCH_OFF_SECONDS = 1.5f;  // real seconds a "MatchOff" stays out
+    static constexpr float MATCH_OFF_SECONDS = 1.5f;     // real seconds a "MatchOff" stays out
+    static constexpr const char* OFF_NAME = "MatchOff";  // the pool's burnt-out match
 
     void Awake() override;
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
+    void Reset() override;
 
 private:
     void Show() override;

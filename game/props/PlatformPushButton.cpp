@@ -46,17 +46,25 @@ engine::Routine PlatformPushButton::DropFood() {
     }
 }
 
-void PlatformPushButton::DropOne() {
-    if (_sourceFood.empty()) return;
-    engine::Random& random = GetEngine().GetRandom();
-    const engine::Prefab& source = EnumerableExtension::PickRandom(random, _sourceFood);
-    engine::SceneObject* piece = GetScene().Instantiate(source, _containerFood.Get());
-    piece->SetLocalScale({0.9f, 0.9f, 0.9f});
-    if (Food* food = piece->GetComponent<Food>()) {
-        if (engine::ParticleSystem* blink = food->Effect())
-            blink->settings.startSize = random.Range(0.1f, 0.15f);
-        if (Level* level = App().Manager().Level().Current()) level->AddPickupItem(food);
+void PlatformPushButton::Start() {
+    if (_sourceFood.empty() || !_poolFood.empty()) return;
+    engine::SceneObject* pool = Owner().CreateChild("PoolFood");
+    pool->SetActive(false);
+    _poolFood.resize(_sourceFood.size());
+    for (size_t t = 0; t < _sourceFood.size(); ++t) {
+        _poolFood[t].reserve(FOOD_COUNT);
+        for (int i = 0; i < FOOD_COUNT; ++i)
+            _poolFood[t].emplace_back(BuildPiece(t, pool));
     }
+    if (engine::SceneObject* container = _containerFood.Get())
+        container->ReserveChildren(size_t(FOOD_COUNT) * _sourceFood.size());
+}
+
+engine::SceneObject* PlatformPushButton::BuildPiece(size_t index, engine::SceneObject* parent) {
+    engine::SceneObject* piece = GetScene().Instantiate(_sourceFood[index], parent);
+    piece->SetLocalScale({0.9f, 0.9f, 0.9f});
+    if (Food* food = piece->GetComponent<Food>())
+        if (engine::ParticleSystem* blink = food->Effect()) blink->ReserveParticles();
     auto* box = piece->GetComponent<engine::BoxCollider>();
     if (!box) box = piece->AddComponent<engine::BoxCollider>();
     box->SetTrigger(false);
@@ -67,12 +75,34 @@ void PlatformPushButton::DropOne() {
             renderer->SetCastShadows(true);
         mesh->SetLocalEulerAngles({-45, 90, 0});
     }
+    piece->AddComponent<engine::RigidBody>()->SetMass(0.1f);
+    return piece;
+}
+
+void PlatformPushButton::DropOne() {
+    if (_sourceFood.empty()) return;
+    engine::Random& random = GetEngine().GetRandom();
+    const size_t index = EnumerableExtension::PickRandomIndex(random, _sourceFood.size());
+    engine::SceneObject* piece = nullptr;
+    while (!piece && index < _poolFood.size() && !_poolFood[index].empty()) {
+        piece = _poolFood[index].back().Get();
+        _poolFood[index].pop_back();
+    }
+    if (piece)
+        piece->SetParent(_containerFood.Get(), false);  // wakes it
+    else
+        piece = BuildPiece(index, _containerFood.Get());
+    piece->SetLocalScale({0.9f, 0.9f, 0.9f});
+    if (Food* food = piece->GetComponent<Food>()) {
+        if (engine::ParticleSystem* blink = food->Effect())
+            blink->settings.startSize = random.Range(0.1f, 0.15f);
+        if (Level* level = App().Manager().Level().Current()) level->AddPickupItem(food);
+    }
     piece->SetPosition(Owner().Position() + engine::Vector3(0, 5, 0) +
                        random.InsideUnitSphere() * 0.7f);
     piece->SetRotation(random.Rotation());
-    auto* body = piece->AddComponent<engine::RigidBody>();
-    body->SetMass(0.1f);
-    body->AddTorque({0, 0, 100}, engine::ForceMode::Acceleration);
+    if (auto* body = piece->GetComponent<engine::RigidBody>())
+        body->AddTorque({0, 0, 100}, engine::ForceMode::Acceleration);
 }
 
 }  // namespace game

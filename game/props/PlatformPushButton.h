@@ -2,6 +2,8 @@
 // player's body (layer "PlayerBody") touches the button it sinks and food rains on the platform:
 // 30 pieces, 0.05 s of game time apart, each a copy of a random food template dropped from 5 m
 // above with a spin. It fires once per life. Contacts come from a CollisionListener on the button.
+// The pieces are built at Start, asleep (inactive) under "PoolFood", as many of each template as
+// could fall, and each drop wakes one into the food container: the rain builds nothing mid-play.
 #pragma once
 
 #include <vector>
@@ -31,12 +33,19 @@ public:
 
     bool IsPushed() const { return _isPushed; }
 
+    void Start() override;
+
 private:
     void Push(const engine::Collision& other);
     engine::Routine DropFood();
     void DropOne();
+    /// A piece of template `index` made ready to fall, asleep under `parent` when that is
+    /// inactive.
+    engine::SceneObject* BuildPiece(size_t index, engine::SceneObject* parent);
 
     bool _isPushed = false;
+    // Asleep pieces of each template, taken from the back.
+    std::vector<std::vector<engine::Ref<engine::SceneObject>>> _poolFood;
 };
 
 }  // namespace game

@@ -66,8 +66,8 @@ void Waterfall::Open() {
         .Tweens()
         .Scale(top, 1.0f, OPEN_SECONDS)
         .SetEase(Ease::InQuad)
-        .OnComplete([drop = _effectDrop] {
-            if (drop) drop->Play(true);
+        .OnComplete([this] {  // a pointer fits std::function's own storage: no allocation
+            if (engine::ParticleSystem* drop = _effectDrop.Get()) drop->Play(true);
         });
 }
 
@@ -81,9 +81,9 @@ void Waterfall::Close() {
         .Tweens()
         .Scale(bottom, engine::Vector3{1, 1, 0}, CLOSE_SECONDS)
         .SetEase(Ease::InQuad)
-        .OnComplete([drop = _effectDrop, top = _pivotTop] {
-            if (drop) drop->Stop(true);
-            if (top) top->SetActive(false);
+        .OnComplete([this] {  // the tween dies with its pivot, a child of this waterfall
+            if (engine::ParticleSystem* drop = _effectDrop.Get()) drop->Stop(true);
+            if (engine::SceneObject* top = _pivotTop.Get()) top->SetActive(false);
         });
 }
 

@@ -97,8 +97,9 @@ engine::Prefab WeaponTemplates::Cannon() {
 
 engine::Prefab WeaponTemplates::Bullet(const char* name, bool hero) {
     auto material = Lit(hero ? kBrass : Color{0.4f, 0.4f, 0.45f, 1}, name);
-    return {name, [material, hero](SceneObject& root) {
-                Draw(root, engine::MeshFactory::Sphere(::game::Bullet::RADIUS, 12, 8), material);
+    auto mesh = engine::MeshFactory::Sphere(::game::Bullet::RADIUS, 12, 8);
+    return {name, [material, mesh, hero](SceneObject& root) {
+                Draw(root, mesh, material);
                 root.AddComponent<engine::SphereCollider>()->SetRadius(::game::Bullet::RADIUS);
                 auto* body = root.AddComponent<engine::RigidBody>();
                 body->SetMass(0.2f);
@@ -111,7 +112,10 @@ engine::Prefab WeaponTemplates::Bullet(const char* name, bool hero) {
 engine::Prefab WeaponTemplates::BulletCell() {
     auto brass = Lit(kBrass, "BulletCellBrass");
     auto metal = Lit(kGunmetal, "BulletCellLink");
-    return {BulletCellFactory::CELL_NAME, [brass, metal](SceneObject& root) {
+    // Shared by every cell, so the belt's cells draw together.
+    auto shellMesh = engine::MeshFactory::Capsule(0.05f, 0.2f, 10);
+    auto linkMesh = engine::MeshFactory::Box({0.05f, BulletCellFactory::CELL_SPACING, 0.05f});
+    return {BulletCellFactory::CELL_NAME, [brass, metal, shellMesh, linkMesh](SceneObject& root) {
                 // A small ball of contact, so the belt drapes over the body's proxy instead of
                 // sinking into it.
                 auto* contact = root.AddComponent<engine::SphereCollider>();
@@ -120,11 +124,9 @@ engine::Prefab WeaponTemplates::BulletCell() {
                 // A cartridge lying across the belt, on a dark link.
                 SceneObject* shell = root.CreateChild("Shell");
                 shell->SetLocalEulerAngles({0, 0, 90});
-                Draw(*shell, engine::MeshFactory::Capsule(0.05f, 0.2f, 10), brass);
+                Draw(*shell, shellMesh, brass);
                 SceneObject* link = root.CreateChild("Link");
-                Draw(*link,
-                     engine::MeshFactory::Box({0.05f, BulletCellFactory::CELL_SPACING, 0.05f}),
-                     metal);
+                Draw(*link, linkMesh, metal);
             }};
 }
 

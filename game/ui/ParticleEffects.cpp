@@ -116,10 +116,13 @@ std::vector<ObjectPoolTemplate> ParticleEffectTemplates() {
         spray(root);
         root.CreateChild("ScoreStar")->AddComponent<engine::ParticleSystem>()->settings = big;
     };
-    return {{"EffectGetScore", std::move(score), 0},
-            {"EffectSparkle", EffectPrefab("EffectSparkle", Sparkle()), 0},
-            {"MatchOff", EffectPrefab("MatchOff", MatchOff()), 0},
-            {"EffectDust", EffectPrefab("EffectDust", Dust()), 0}};
+    return {
+        // A row of coins picked in a quick run shows several scores at once.
+        {"EffectGetScore", std::move(score), 6},
+        {"EffectSparkle", EffectPrefab("EffectSparkle", Sparkle()), 0},
+        // Every contact with a match leaves one for 1.5 s: a body rolling over it makes several.
+        {"MatchOff", EffectPrefab("MatchOff", MatchOff()), 12},
+        {"EffectDust", EffectPrefab("EffectDust", Dust()), 0}};
 }
 
 }  // namespace game

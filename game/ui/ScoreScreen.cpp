@@ -98,15 +98,14 @@ void ScoreScreen::OnUpdateScorePoint(float point) {
     engine::ui_tween::Fade(tweens, text, 0, 0.3f * c)
         .SetEase(engine::Ease::InCubic)
         .SetDelay(delay + 0.1f);
-    engine::Ref<engine::SceneObject> labelRef(label);
-    engine::Ref<ObjectPool> poolRef(&pool);
+    // The tween dies with its target (the label's rect) without completing, so the label is
+    // alive when this runs; two plain pointers keep the callback within std::function's own
+    // storage: a popup allocates nothing.
     engine::ui_tween::AnchorPosY(tweens, rect, kRise, 0.35f * c)
         .SetRelative()
         .SetEase(engine::Ease::InQuad)
         .SetDelay(delay)
-        .OnComplete([labelRef, poolRef] {
-            if (labelRef && poolRef) poolRef->PoolObject(labelRef.Get());
-        });
+        .OnComplete([this, label] { App().Manager().ObjectPool().PoolObject(label); });
     tweens.Scale(label, engine::Vector3(1.5f, 1.5f, 1), 0.3f * c)
         .SetEase(engine::Ease::OutBack)
         .SetDelay(delay);

@@ -10,12 +10,23 @@
 
 namespace engine {
 
+void BlinkHighlighter::Start() {
+    auto* renderer = GetComponent<MeshRenderer>();
+    if (renderer && renderer->SharedMaterial() && !renderer->OwnsMaterial())
+        copy_ = std::make_shared<Material>(*renderer->SharedMaterial());
+}
+
 void BlinkHighlighter::Blink() {
     auto* renderer = GetComponent<MeshRenderer>();
     if (!renderer) {
         LogWarning("BlinkHighlighter on '{}': no MeshRenderer to flash", Owner().Name());
         return;
     }
+    if (copy_ && renderer->SharedMaterial() && !renderer->OwnsMaterial()) {
+        *copy_ = *renderer->SharedMaterial();  // the same properties as at Start: no allocation
+        renderer->SetOwnMaterial(std::move(copy_));
+    }
+    copy_.reset();
     Material& material = renderer->GetMaterial();
     if (!hasBase_) {
         base_ = material.GetColor("_BaseColor");

@@ -46,7 +46,17 @@ SoftBodyWorld::Impl::~Impl() {
 void SoftBodyWorld::Impl::Rebuild(ColliderSlot& slot, Collider& collider, const Vector3& scale) {
     if (slot.inWorld) world.removeCollisionObject(&slot.body->object);
     slot.inWorld = false;
-    auto body = std::make_unique<ColliderBody>();
+    // The collision object is kept (a collider resized or scaled every frame by a tween rebuilds
+    // every frame); only its shape and the mesh arrays are made again.
+    std::unique_ptr<ColliderBody> body = std::move(slot.body);
+    if (body) {
+        body->shape.reset();
+        body->meshArray.reset();
+        body->meshVertices.clear();
+        body->meshIndices.clear();
+    } else {
+        body = std::make_unique<ColliderBody>();
+    }
     slot.shape = collider.Shape();
     slot.builtScale = scale;
     slot.builtMesh = nullptr;
@@ -82,8 +92,7 @@ void SoftBodyWorld::Impl::Rebuild(ColliderSlot& slot, Collider& collider, const 
             if (!mesh || mesh->indices.size() < 3) {
                 LogWarning("SoftBodyWorld: mesh collider on '{}' has no triangles; ignored",
                            collider.Owner().Name());
-                slot.body.reset();
-                return;
+                return;  // slot.body stays null
             }
             slot.builtMeshVersion = mesh->Version();
             const Vector3 c = collider.Center();

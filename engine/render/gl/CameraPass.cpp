@@ -149,6 +149,7 @@ bool CameraPass::Create(bool es, std::string* error) {
     glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glGenVertexArrays(1, &emptyVao_);  // core profiles draw only with a vertex array bound
+    glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(0);
     return true;
 }
@@ -163,7 +164,9 @@ void CameraPass::Destroy() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
     if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
-    quadVao_ = emptyVao_ = quadVbo_ = quadIbo_ = 0;
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    quadVao_ = emptyVao_ = quadVbo_ = quadIbo_ = instanceVbo_ = 0;
+    instanceCapacity_ = 0;
 }
 
 void CameraPass::Draw(const Camera& camera, std::vector<MeshItem>& items, const RenderWorld& world,
@@ -250,13 +253,8 @@ void CameraPass::DrawSkies(const View& v, std::vector<MeshItem>& items, RenderSt
     }
 }
 
-void CameraPass::DrawMesh(const View& v, const ShaderProgram& program, const MeshItem& item,
-                          TextureCache& textures, RenderStats& stats) {
-    const Material& m = *item.material;
-    const Matrix4& model = *item.model;
-    const glm::mat3 linear(model);
-    program.Set(Uniform::Model, model);
-    program.Set(Uniform::NormalMatrix, glm::inverseTranspose(linear));
+void CameraPass::SetMaterialUniforms(const ShaderProgram& program, const Material& m,
+                                     TextureCache& textures) {
     program.Set(Uniform::OutlineWidth, 0.0f);
     program.Set(Uniform::BaseColor, m.GetColor("_BaseColor"));
     if (&program == &lit_) {
@@ -264,9 +262,84 @@ void CameraPass::DrawMesh(const View& v, const ShaderProgram& program, const Mes
         program.Set(Uniform::RimPower, m.GetFloat("_RimPower", kDefaultRimPower));
     }
     BindTexture(textures.Get(m.GetTexture("_MainTex").get()));
+}
+
+void CameraPass::DrawMesh(const View& v, const ShaderProgram& program, const MeshItem& item,
+                          TextureCache& textures, RenderStats& stats) {
+    const Matrix4& model = *item.model;
+    const glm::mat3 linear(model);
+    program.Set(Uniform::Model, model);
+    program.Set(Uniform::NormalMatrix, glm::inverseTranspose(linear));
+    SetMaterialUniforms(program, *item.material, textures);
     glFrontFace(v.FrontFace(model));
     glBindVertexArray(item.gpu->vao);
     DrawIndexed(stats, item.gpu->indexCount, 0);
+}
+
+// Runs over the sorted opaque list: neighbours with the same material, mesh and winding.
+void CameraPass::FindRuns(const View& v, const std::vector<MeshItem>& items) {
+    runs_.clear();
+    for (uint32_t k = 0; k < order_.size();) {
+        const MeshItem& a = items[order_[k].index];
+        const GLenum front = v.FrontFace(*a.model);
+        uint32_t end = k + 1;
+        for (; end < order_.size(); ++end) {
+            const MeshItem& b = items[order_[end].index];
+            if (b.material != a.material || b.gpu != a.gpu || v.FrontFace(*b.model) != front) break;
+        }
+        runs_.push_back({k, end});
+        k = end;
+    }
+}
+
+// The instance attributes of every sorted opaque mesh, in order_'s order, into instanceVbo_.
+void CameraPass::UploadInstances(const std::vector<MeshItem>& items) {
+    instances_.clear();
+    for (const Ordered& o : order_) {
+        const Matrix4& model = *items[o.index].model;
+        instances_.push_back({model, glm::inverseTranspose(glm::mat3(model))});
+    }
+    const size_t bytes = instances_.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceCapacity_) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), instances_.data(), GL_STREAM_DRAW);
+        instanceCapacity_ = bytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+    }
+}
+
+// One draw of the run's instances with the mesh's vertex array and the instance attributes
+// pointed at the run's part of instanceVbo_; the attributes are turned off again afterwards, so
+// the vertex array draws single meshes as before.
+void CameraPass::DrawInstanced(const GpuMesh& gpu, const Run& run, RenderStats& stats) {
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = size_t(run.first) * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+        const GLuint at = kAttribModel + c;
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(
+            at, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * sizeof(Vector4)));
+        glVertexAttribDivisor(at, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        const GLuint at = kAttribNormalMatrix + c;
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(
+            at, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<const void*>(base + offsetof(Instance, normal) + c * sizeof(Vector3)));
+        glVertexAttribDivisor(at, 1);
+    }
+    const auto count = GLsizei(run.end - run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.triangles += gpu.indexCount / 3 * count;
+    for (GLuint at = kAttribModel; at < kAttribNormalMatrix + 3; ++at) {
+        glVertexAttribDivisor(at, 0);
+        glDisableVertexAttribArray(at);
+    }
 }
 
 void CameraPass::DrawOpaque(const View& v, std::vector<MeshItem>& items, TextureCache& textures,
@@ -291,17 +364,28 @@ void CameraPass::DrawOpaque(const View& v, std::vector<MeshItem>& items, Texture
         return a.index < b.index;
     });
 
+    FindRuns(v, items);
+    if (runs_.size() < order_.size()) UploadInstances(items);
+
     SetState(true, true, Blend::Off, GL_BACK);
     const ShaderProgram* current = nullptr;
     bool outlines = false;
-    for (const Ordered& o : order_) {
-        const MeshItem& item = items[o.index];
+    for (const Run& run : runs_) {
+        const MeshItem& item = items[order_[run.first].index];
         const ShaderProgram& program = ProgramFor(*item.material);
         if (&program != current) {
             program.Use();
             current = &program;
         }
-        DrawMesh(v, program, item, textures, stats);
+        if (run.end - run.first == 1) {
+            DrawMesh(v, program, item, textures, stats);
+        } else {
+            SetMaterialUniforms(program, *item.material, textures);
+            glFrontFace(v.FrontFace(*item.model));
+            program.Set(Uniform::Instanced, 1);
+            DrawInstanced(*item.gpu, run, stats);
+            program.Set(Uniform::Instanced, 0);
+        }
         outlines = outlines || item.material->GetFloat("_OutlineWidth") > 0;
     }
     if (!outlines) return;
@@ -309,21 +393,27 @@ void CameraPass::DrawOpaque(const View& v, std::vector<MeshItem>& items, Texture
     // Inverted hull: the back faces of the mesh pushed out along its normals.
     glCullFace(GL_FRONT);
     outline_.Use();
-    for (const Ordered& o : order_) {
-        const MeshItem& item = items[o.index];
+    for (const Run& run : runs_) {
+        const MeshItem& item = items[order_[run.first].index];
         const Material& m = *item.material;
         // "_OutlineWidthScale" turns the material's own width unit into world units.
         const float width = m.GetFloat("_OutlineWidth") * m.GetFloat("_OutlineWidthScale", 1);
         if (!(width > 0)) continue;
-        const glm::mat3 linear(*item.model);
-        outline_.Set(Uniform::Model, *item.model);
-        outline_.Set(Uniform::NormalMatrix, glm::inverseTranspose(linear));
         outline_.Set(Uniform::OutlineWidth, width);
         outline_.Set(Uniform::OutlineColor, m.GetColor("_OutlineColor", kDefaultOutline));
         outline_.Set(Uniform::OutlineVertexColor, m.GetFloat("_OutlineColorVertex"));
         glFrontFace(v.FrontFace(*item.model));
-        glBindVertexArray(item.gpu->vao);
-        DrawIndexed(stats, item.gpu->indexCount, 0);
+        if (run.end - run.first == 1) {
+            const glm::mat3 linear(*item.model);
+            outline_.Set(Uniform::Model, *item.model);
+            outline_.Set(Uniform::NormalMatrix, glm::inverseTranspose(linear));
+            glBindVertexArray(item.gpu->vao);
+            DrawIndexed(stats, item.gpu->indexCount, 0);
+        } else {
+            outline_.Set(Uniform::Instanced, 1);
+            DrawInstanced(*item.gpu, run, stats);
+            outline_.Set(Uniform::Instanced, 0);
+        }
     }
 }
 
@@ -475,12 +565,41 @@ void CameraPass::DrawParticleStreams(uint32_t plainFirst, uint32_t plainEnd, boo
     }
 }
 
+namespace {
+
+// The side lengths of the quad a shape draws on, in its object's units, and its kind for the
+// shader (0 disc, 1 rectangle); false for a shape kind this renderer does not know.
+bool ShapeQuad(const ShapeRenderer& s, Vector2& size, int& kind) {
+    if (const auto* disc = dynamic_cast<const DiscShape*>(&s)) {
+        const float outer = disc->radius + disc->thickness * 0.5f;
+        size = Vector2(2 * outer * (1 + kShapeMargin));
+        kind = 0;
+        return true;
+    }
+    if (const auto* rect = dynamic_cast<const RectangleShape*>(&s)) {
+        const float margin = kShapeMargin * std::max(rect->width, rect->height);
+        size = Vector2(rect->width + margin, rect->height + margin);
+        kind = 1;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Shapes out of the view are not drawn; the rest draw in sorting order.
 void CameraPass::DrawShapes(const View& v, const RenderWorld& world, RenderStats& stats) {
     order_.clear();
     const auto& shapes = world.Shapes();
-    for (uint32_t i = 0; i < shapes.size(); ++i)
-        if (shapes[i]->color.a > 0 && v.Sees(shapes[i]->Owner().Layer()))
-            order_.push_back({0, shapes[i]->sortingOrder, i, shapes[i]});
+    for (uint32_t i = 0; i < shapes.size(); ++i) {
+        const ShapeRenderer& s = *shapes[i];
+        Vector2 size(0);
+        int kind = 0;
+        if (!(s.color.a > 0) || !v.Sees(s.Owner().Layer()) || !ShapeQuad(s, size, kind)) continue;
+        const Bounds quad{Vector3(-0.5f * size, 0), Vector3(0.5f * size, 0)};
+        if (!v.frustum.Intersects(TransformBounds(quad, s.Owner().LocalToWorld()))) continue;
+        order_.push_back({0, s.sortingOrder, i, &s});
+    }
     if (order_.empty()) return;
     std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
         return a.order != b.order ? a.order < b.order : a.index < b.index;
@@ -490,24 +609,19 @@ void CameraPass::DrawShapes(const View& v, const RenderWorld& world, RenderStats
     glBindVertexArray(quadVao_);
     for (const Ordered& o : order_) {
         const auto* s = static_cast<const ShapeRenderer*>(o.item);
-        Vector2 size;
+        Vector2 size(0);
+        int kind = 0;
+        ShapeQuad(*s, size, kind);
         if (const auto* disc = dynamic_cast<const DiscShape*>(s)) {
             float start = disc->angleStart, end = disc->angleEnd;
             if (end < start) std::swap(start, end);
-            const float outer = disc->radius + disc->thickness * 0.5f;
-            size = Vector2(2 * outer * (1 + kShapeMargin));
-            shape_.Set(Uniform::Kind, 0);
             shape_.Set(Uniform::Params, Vector4(disc->radius, disc->thickness, glm::radians(start),
                                                 glm::radians(end)));
         } else if (const auto* rect = dynamic_cast<const RectangleShape*>(s)) {
-            const float margin = kShapeMargin * std::max(rect->width, rect->height);
-            size = Vector2(rect->width + margin, rect->height + margin);
-            shape_.Set(Uniform::Kind, 1);
             shape_.Set(Uniform::Params, Vector4(rect->width * 0.5f, rect->height * 0.5f,
                                                 rect->thickness, rect->cornerRadius));
-        } else {
-            continue;  // a shape kind this renderer does not know
         }
+        shape_.Set(Uniform::Kind, kind);
         shape_.Set(Uniform::Mvp, v.viewProj * s->Owner().LocalToWorld());
         shape_.Set(Uniform::Size, size);
         shape_.Set(Uniform::Color, s->color);

@@ -1,5 +1,6 @@
 // CameraPass: draws what one camera sees into the bound render target, in this order: clear,
-// skies, opaque meshes (sorted by program, material and mesh) and their outlines, blob shadows,
+// skies, opaque meshes (sorted by program, material and mesh; a run of renderers that share the
+// material and the mesh is one instanced draw) and their outlines, blob shadows,
 // transparent meshes back to front, particles (alpha, then additive; the plain ones in one draw,
 // each textured system in one draw of its own), trails, shapes and sprites
 // by sorting order, and full-view covers last. It owns the programs, the shared quad and the
@@ -88,6 +89,16 @@ private:
         uint32_t index;
         const void* item;
     };
+    // One opaque mesh's instance attributes: its model matrix and normal matrix.
+    struct Instance {
+        Matrix4 model;
+        glm::mat3 normal;
+    };
+    // Entries [first, end) of the sorted opaque list that draw as one: same material, mesh and
+    // winding.
+    struct Run {
+        uint32_t first, end;
+    };
 
     void Clear(const Camera& camera);
     void DrawSkies(const View& v, std::vector<MeshItem>& items, RenderStats& stats);
@@ -107,6 +118,11 @@ private:
                      RenderStats& stats);
     void DrawMesh(const View& v, const ShaderProgram& program, const MeshItem& item,
                   TextureCache& textures, RenderStats& stats);
+    void SetMaterialUniforms(const ShaderProgram& program, const Material& m,
+                             TextureCache& textures);
+    void FindRuns(const View& v, const std::vector<MeshItem>& items);
+    void UploadInstances(const std::vector<MeshItem>& items);
+    void DrawInstanced(const GpuMesh& gpu, const Run& run, RenderStats& stats);
     void SetCameraUniforms(const View& v, const FrameLight& light);
     const ShaderProgram& ProgramFor(const Material& m) const;
     void BindTexture(GLuint id);
@@ -116,12 +132,16 @@ private:
     StreamBuffer streamBuffer_, shadowBuffer_;
     GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, emptyVao_ = 0;
     GLuint boundTexture_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes
 
     StreamBuilder builder_;
     std::vector<ShadowVertex> shadowVertices_;
     std::vector<uint32_t> shadowIndices_;
     std::vector<Ordered> order_;
     std::vector<TexturedRange> textured_;
+    std::vector<Instance> instances_;  // parallel to order_ while the opaque meshes draw
+    std::vector<Run> runs_;
 };
 
 }  // namespace engine::gl

@@ -17,7 +17,7 @@ constexpr const char* kUniformNames[] = {
     "uMainTex",     "uOutlineWidth", "uOutlineColor", "uOutlineVertexColor",
     "uTopColor",    "uMidColor",     "uBottomColor",  "uColor",
     "uKind",        "uParams",       "uMode",         "uDepth",
-    "uInvViewProj", "uViewportSize", "uStrength",
+    "uInvViewProj", "uViewportSize", "uStrength",     "uInstanced",
 };
 static_assert(std::size(kUniformNames) == static_cast<size_t>(Uniform::Count));
 

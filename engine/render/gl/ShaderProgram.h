@@ -40,6 +40,7 @@ enum class Uniform {
     InvViewProj,
     ViewportSize,
     Strength,
+    Instanced,
     Count
 };
 

@@ -17,17 +17,22 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 5) in mat4 aModel;         // instanced draws: one per instance
+layout(location = 9) in mat3 aNormalMatrix;  // instanced draws: one per instance
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform int uInstanced;       // 1: the model and normal matrices come from the instance attributes
 uniform float uOutlineWidth;  // world units the outline pass pushes vertices out along the normal
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = uInstanced == 1 ? aModel : uModel;
+    mat3 normalMatrix = uInstanced == 1 ? aNormalMatrix : uNormalMatrix;
+    vec3 n = normalize(normalMatrix * aNormal);
+    vec4 world = model * vec4(aPosition, 1.0);
     world.xyz += n * uOutlineWidth;
     vWorldPos = world.xyz;
     vNormal = n;

@@ -14,6 +14,8 @@ inline constexpr unsigned kAttribNormal = 1;  // shadow volumes: the caster's ce
 inline constexpr unsigned kAttribUv = 2;      // shadow volumes: the blob's parameters
 inline constexpr unsigned kAttribColor = 3;
 inline constexpr unsigned kAttribShape = 4;  // UI quads: half size, corner radius, radial fill
+inline constexpr unsigned kAttribModel = 5;  // instanced meshes: 4 columns, 5..8
+inline constexpr unsigned kAttribNormalMatrix = 9;  // instanced meshes: 3 columns, 9..11
 
 /// Mesh vertex shader (lit, unlit and outline passes).
 extern const char* const kMeshVertex;

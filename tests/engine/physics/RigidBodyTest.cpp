@@ -149,3 +149,31 @@ TEST_F(RigidBodyTest, FixedJointHoldsABodyAgainstGravity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world keeps the states of removed bodies and colliders for the next ones: a body switched
+// off and on again, and a ball built where a destroyed one was, fall and rest as a fresh one does.
+TEST_F(RigidBodyTest, BodiesSwitchedOffOrDestroyedLeaveNothingBehindForTheNextOnes) {
+    Ground();
+    engine::SceneObject* pooled = Ball({-3, 2, 0}, 1, "Pooled");
+    engine::SceneObject* doomed = Ball({3, 2, 0}, 1, "Doomed");
+    StepSeconds(1);
+    pooled->SetActive(false);
+    scene.Destroy(doomed);
+    StepSeconds(0.1);
+
+    pooled->SetPosition({-3, 4, 0});
+    pooled->SetActive(true);
+    engine::SceneObject* fresh = Ball({3, 4, 0}, 1, "Fresh");
+    StepSeconds(0.5);
+    EXPECT_NEAR(pooled->Position().y, fresh->Position().y, 1e-3f) << "falling alike";
+    EXPECT_LT(fresh->Position().y, 4 - 0.9f);
+    StepSeconds(3);
+    for (engine::SceneObject* o : {pooled, fresh}) {
+        EXPECT_NEAR(o->Position().y, 0.5f, 0.03f) << o->Name() << " rests on the ground";
+        EXPECT_NEAR(glm::length(o->GetComponent<RigidBody>()->Velocity()), 0.0f, 0.05f);
+    }
+}
+
+}  // namespace

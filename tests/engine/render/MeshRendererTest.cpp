@@ -63,6 +63,16 @@ TEST_F(MeshRendererTest, GetMaterialGivesThisRendererItsOwnCopy) {
     EXPECT_EQ(second.GetFloat("_Alpha"), 0.5f);
 }
 
+TEST_F(MeshRendererTest, SetOwnMaterialIsWhatGetMaterialReturnsUntilANewSharedOne) {
+    auto copy = std::make_shared<Material>(*shared);
+    ra->SetOwnMaterial(copy);
+    EXPECT_TRUE(ra->OwnsMaterial());
+    EXPECT_EQ(&ra->GetMaterial(), copy.get()) << "not copied again";
+    ra->SetSharedMaterial(shared);
+    EXPECT_FALSE(ra->OwnsMaterial());
+    EXPECT_NE(&ra->GetMaterial(), shared.get());
+}
+
 TEST_F(MeshRendererTest, GetMaterialWithoutASharedMaterialMakesADefaultLitOne) {
     MeshRenderer* bare = scene.CreateObject("bare")->AddComponent<MeshRenderer>();
     EXPECT_EQ(bare->GetMaterial().Shader(), engine::ShaderKind::Lit);

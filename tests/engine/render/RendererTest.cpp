@@ -218,6 +218,66 @@ TEST_P(RendererTest, MeshRendererVisibilityFollowsTheView) {
     EXPECT_FALSE(mesh->IsVisible());
 }
 
+// Renderers that share a mesh and a material draw in one call (their outlines in one more), and
+// look exactly as when each has a material of its own; a mirrored one draws apart, wound the
+// other way.
+TEST_P(RendererTest, RenderersSharingAMeshAndAMaterialDrawInOneCallWithTheSamePixels) {
+    AddCamera();
+    auto mesh = engine::MeshFactory::Box({1, 1, 1});
+    auto material = std::make_shared<Material>(ShaderKind::Lit, "Shared");
+    material->SetColor("_BaseColor", {0.9f, 0.5f, 0.2f, 1});
+    material->SetFloat("_OutlineWidth", 0.08f);
+    struct Pose {
+        Vector3 position, euler, scale;
+    };
+    const Pose poses[] = {{{-1.5f, 2.5f, 0}, {30, 40, 0}, {1, 1, 1}},
+                          {{1.5f, 2.5f, 0}, {-20, 10, 60}, {1.2f, 0.6f, 1}},
+                          {{-1.5f, -0.5f, 0}, {0, 0, 0}, {0.8f, 0.8f, 0.8f}},
+                          {{1.5f, -0.5f, 0}, {45, 0, 45}, {1, 1.4f, 0.7f}},
+                          {{0, -3, 0}, {20, 30, 0}, {-1, 1, 1}}};  // mirrored
+    std::vector<MeshRenderer*> renderers;
+    for (const Pose& p : poses) {
+        SceneObject* o = scene.CreateObject("box");
+        o->SetPosition(p.position);
+        o->SetLocalEulerAngles(p.euler);
+        o->SetLocalScale(p.scale);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->SetSharedMaterial(material);
+        r->SetCastShadows(false);
+        renderers.push_back(r);
+    }
+    const std::vector<uint8_t> shared = Frame();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 4) << "the four alike and the mirrored one, twice";
+
+    for (MeshRenderer* r : renderers)
+        r->GetMaterial();  // a copy each: nothing is drawn together
+    const std::vector<uint8_t> own = Frame();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 10);
+    ASSERT_EQ(shared.size(), own.size());
+    int differing = 0;
+    for (size_t i = 0; i < shared.size(); ++i)
+        differing += shared[i] != own[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(Near(WorldPixel(shared, -1.5f, -0.5f), kBackground)) << "a box is drawn";
+    EXPECT_FALSE(Near(WorldPixel(shared, 0, -3), kBackground)) << "the mirrored box is drawn";
+}
+
+// A shape outside the view costs no draw; the one inside still shows.
+TEST_P(RendererTest, ShapesOutOfTheViewAreNotDrawn) {
+    AddCamera();
+    const Color ink{0.1f, 0.9f, 0.2f, 1};
+    for (float x : {0.0f, 40.0f}) {
+        SceneObject* o = scene.CreateObject("disc");
+        o->SetPosition({x, 0, 0});
+        auto* d = o->AddComponent<engine::DiscShape>();
+        d->radius = 1, d->color = ink;
+    }
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_TRUE(Near(WorldPixel(pixels, 0, 0), ink));
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1);
+}
+
 // One resting particle of `size` at (x, y), shown as soon as the system has stepped once.
 engine::ParticleSystem* AddParticle(engine::Scene& scene, float x, float y, float size,
                                     std::shared_ptr<engine::Texture> texture = nullptr) {

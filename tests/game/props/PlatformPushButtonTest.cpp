@@ -98,4 +98,20 @@ TEST_F(PlatformPushButtonTest, OnlyThePlayersBodyPressesItAndOnlyOnce) {
     EXPECT_EQ(Pieces(), 30) << "a pushed platform drops no more food";
 }
 
+// The pieces are built ahead, asleep, so the rain builds nothing while the body plays: each drop
+// wakes one.
+TEST_F(PlatformPushButtonTest, ThePiecesAreBuiltAheadAndEachDropWakesOne) {
+    engine::SceneObject* pool = platform->Find("PoolFood");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_FALSE(pool->ActiveInHierarchy());
+    EXPECT_EQ(pool->ChildCount(), 30);
+    Touch(body);
+    EXPECT_EQ(pool->ChildCount(), 29);
+    ASSERT_EQ(Pieces(), 1);
+    EXPECT_TRUE(container->Child(0)->ActiveInHierarchy());
+    StepSeconds(2);
+    EXPECT_EQ(pool->ChildCount(), 0);
+    EXPECT_EQ(Pieces(), 30);
+}
+
 }  // namespace

@@ -44,4 +44,21 @@ TEST_F(BlinkHighlighterTest, FlashesToTheHighlightAndFadesBackOverTheDuration) {
     EXPECT_NEAR(Current().r, base.r, 1e-4f);
 }
 
+// Renderers sharing a material keep sharing it (so they draw together) until one blinks; the
+// blink flashes that renderer's own copy only.
+TEST_F(BlinkHighlighterTest, TheRendererSharesItsMaterialUntilItsFirstBlink) {
+    engine::MeshRenderer* twin = scene.CreateObject("Twin")->AddComponent<engine::MeshRenderer>();
+    const std::shared_ptr<engine::Material> shared = renderer->SharedMaterial();
+    twin->SetSharedMaterial(shared);
+    StepFrames(1);
+    EXPECT_EQ(renderer->SharedMaterial(), shared);
+    blink->Blink();
+    EXPECT_NE(renderer->SharedMaterial(), shared);
+    EXPECT_EQ(Current(), blink->highlight);
+    EXPECT_EQ(shared->GetColor("_BaseColor"), base);
+    EXPECT_EQ(twin->SharedMaterial(), shared);
+    StepSeconds(0.6);
+    EXPECT_NEAR(Current().r, base.r, 1e-4f);
+}
+
 }  // namespace
