@@ -17,8 +17,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
-                                                        std::vector<int16_t> samples,
-                                                        int channels, int sampleRate) {
+                                                        std::vector<int16_t> samples, int channels,
+                                                        int sampleRate) {
     if ((channels != 1 && channels != 2) || sampleRate <= 0 || samples.empty() ||
         samples.size() % channels != 0) {
         LogWarning("Sound {} not made: {} samples, {} channels at {} Hz", name, samples.size(),

@@ -16,8 +16,8 @@ public:
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
     /// A clip of interleaved samples made in code (generated sounds, tests). `channels` is 1 or 2.
     static std::shared_ptr<const AudioClip> FromSamples(std::string name,
-                                                        std::vector<int16_t> samples,
-                                                        int channels, int sampleRate);
+                                                        std::vector<int16_t> samples, int channels,
+                                                        int sampleRate);
 
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }

@@ -4,8 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -22,6 +26,46 @@ std::string AlcError(ALCdevice* device, const char* what) {
     return text ? std::string(what) + " (" + text + ")" : std::string(what);
 }
 
+// While it lives, what the sound libraries write to standard error goes to a temporary file
+// instead: a machine without sound makes ALSA and OpenAL print many lines, where the run says one
+// warning. Last() gives their last line, the likeliest reason.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()) {
+        if (!file_) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ < 0 || ::dup2(::fileno(file_), STDERR_FILENO) < 0) Restore();
+    }
+    ~StderrCapture() {
+        Restore();
+        if (file_) std::fclose(file_);
+    }
+    std::string Last() {
+        Restore();
+        if (!file_) return {};
+        std::rewind(file_);
+        std::string last;
+        char line[512];
+        while (std::fgets(line, sizeof line, file_))
+            if (line[0] != '\n') last = line;
+        while (!last.empty() && (last.back() == '\n' || last.back() == '\r'))
+            last.pop_back();
+        return last;
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 struct AudioEngine::Device {
@@ -31,7 +75,9 @@ struct AudioEngine::Device {
     LPALCRENDERSAMPLESSOFT render = nullptr;
 };
 
-AudioEngine::AudioEngine() { sources_.reserve(64); }
+AudioEngine::AudioEngine() {
+    sources_.reserve(64);
+}
 
 AudioEngine::~AudioEngine() {
     Close();
@@ -39,16 +85,25 @@ AudioEngine::~AudioEngine() {
         s->Detach(true);
 }
 
-bool AudioEngine::IsOpen() const { return device_ != nullptr; }
-bool AudioEngine::IsLoopback() const { return device_ && device_->loopback; }
+bool AudioEngine::IsOpen() const {
+    return device_ != nullptr;
+}
+bool AudioEngine::IsLoopback() const {
+    return device_ && device_->loopback;
+}
 
 bool AudioEngine::OpenDevice(std::string* reason) {
     Close();
     auto d = std::make_unique<Device>();
-    d->device = alcOpenDevice(nullptr);
-    if (!d->device) {
-        *reason = "OpenAL could not open the default output device";
-        return false;
+    {
+        StderrCapture capture;
+        d->device = alcOpenDevice(nullptr);
+        if (!d->device) {
+            const std::string said = capture.Last();
+            *reason = "OpenAL could not open the default output device" +
+                      (said.empty() ? std::string() : " (" + said + ")");
+            return false;
+        }
     }
     d->context = alcCreateContext(d->device, nullptr);
     if (!d->context || !alcMakeContextCurrent(d->context)) {
@@ -90,9 +145,9 @@ bool AudioEngine::OpenLoopback(std::string* reason) {
         alcCloseDevice(d->device);
         return false;
     }
-    std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                      ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                      ALC_FREQUENCY,            kSampleRate};
+    std::vector<ALCint> attributes = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+        ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kSampleRate};
     // Levels as set: no limiter squeezing loud mixes, no head-related filtering.
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter"))
         attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
@@ -129,7 +184,9 @@ void AudioEngine::Close() {
     device_.reset();
 }
 
-void AudioEngine::Register(AudioSource* source) { sources_.push_back(source); }
+void AudioEngine::Register(AudioSource* source) {
+    sources_.push_back(source);
+}
 
 void AudioEngine::Unregister(AudioSource* source) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
@@ -159,9 +216,8 @@ unsigned AudioEngine::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
     alGenBuffers(1, &id);
     if (alGetError() != AL_NO_ERROR) return 0;
     const auto& samples = clip->Samples();
-    alBufferData(id, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                 samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
-                 clip->SampleRate());
+    alBufferData(id, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip->SampleRate());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
         return 0;

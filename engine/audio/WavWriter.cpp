@@ -56,7 +56,8 @@ bool WavWriter::Open(const std::string& path, int channels, int sampleRate, std:
 }
 
 void WavWriter::Fail(const char* what) {
-    if (error_.empty()) error_ = path_ + ": " + what + (errno ? std::string(": ") + std::strerror(errno) : "");
+    if (error_.empty())
+        error_ = path_ + ": " + what + (errno ? std::string(": ") + std::strerror(errno) : "");
 }
 
 void WavWriter::Write(const int16_t* samples, std::size_t frames) {

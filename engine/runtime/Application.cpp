@@ -175,7 +175,9 @@ bool Application::InitAudio(std::string* error) {
     return true;
 }
 
-void Application::StepAudio(double realDelta) { Audio().Update(realDelta); }
+void Application::StepAudio(double realDelta) {
+    Audio().Update(realDelta);
+}
 
 bool Application::InitRenderer(std::string* error) {
     auto renderer = std::make_unique<Renderer>(engine_);

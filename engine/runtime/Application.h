@@ -48,7 +48,7 @@ struct ApplicationOptions {
     /// 48 kHz) instead of playing it; empty: a window plays on the default device, and a headless
     /// run opens no sound device.
     std::string audioOutPath;
-    std::string dataDir;              // preference store folder; empty: the user's data directory
+    std::string dataDir;  // preference store folder; empty: the user's data directory
     std::optional<SystemLanguage> language;
     int width = 540, height = 960;
     /// The widest play area, width / height: the game is portrait, and in a wider window it keeps
@@ -67,7 +67,7 @@ struct RunSummary {
     std::string notSaved;       // "PATH: reason" when the preference store kept nothing on disk
     int failedScreenshots = 0;  // not written, or requested past the end of the run
     std::string traceError;     // why the trace file could not be written; empty when it could
-    std::string audioError;     // why the --audio-out file could not be written; empty when it could
+    std::string audioError;  // why the --audio-out file could not be written; empty when it could
     /// Every requested screenshot was written, every trace line reached its file, and the sound
     /// its file.
     bool Succeeded() const {

@@ -1,11 +1,13 @@
 // --audio-out from the blobroad executable: a WAV of the run's game time, however fast the
-// headless run goes; a file that cannot be written is an error naming it.
+// headless run goes; a file that cannot be written is an error naming it. A window with no sound
+// device plays on, silent, after one warning.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/audio/WavFile.h"
 #include "tests/support/BlobroadRunFixture.h"
+#include "tests/support/XvfbSession.h"
 
 namespace {
 
@@ -34,6 +36,24 @@ TEST_F(BlobroadAudioOutTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     const auto folder = Run("--headless --frames 10 --audio-out '" + dir.string() + "'");
     EXPECT_EQ(folder.exitCode, 2);
     EXPECT_NE(folder.output.find("not the folder"), std::string::npos) << folder.output;
+}
+
+TEST_F(BlobroadAudioOutTest, AWindowWithNoSoundDeviceWarnsOnceAndPlaysOn) {
+    if (!testsupport::XvfbSession::Available()) GTEST_SKIP() << "Xvfb is missing";
+    testsupport::XvfbSession display;
+    std::string error;
+    ASSERT_TRUE(display.Start(800, 1000, &error)) << error;
+    // An OpenAL driver list that names no driver: no output device can open.
+    const auto r = RunWith("env -u WAYLAND_DISPLAY DISPLAY=" + display.Display() +
+                               " SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=none-here",
+                           "--seed 1 --seconds 0.5 --data-dir '" + (dir / "data").string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::size_t count = 0;
+    for (std::size_t at = r.output.find("no audio device: "); at != std::string::npos;
+         at = r.output.find("no audio device: ", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << r.output;
+    EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST_F(AudioEngineTest, AClipSoundsWhileItPlaysAndTheRestIsSilence) {
 TEST_F(AudioEngineTest, AFrameOfAnyLengthRendersItsTimeOfSamples) {
     for (double delta : {1.0 / 60, 1.0 / 30, 0.1, 1.0 / 144})
         audio.Update(delta);
-    EXPECT_EQ(RenderedFrames(), std::size_t(std::lround((1.0 / 60 + 1.0 / 30 + 0.1 + 1.0 / 144) *
-                                                        48000)));
+    EXPECT_EQ(RenderedFrames(),
+              std::size_t(std::lround((1.0 / 60 + 1.0 / 30 + 0.1 + 1.0 / 144) * 48000)));
     EXPECT_EQ(audio.RenderedFrames(), int64_t(RenderedFrames()));
 }
 
