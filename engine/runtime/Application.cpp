@@ -316,6 +316,15 @@ RunSummary Application::Finish() {
                  engine_.GetTime().UnscaledTime(), shot.seconds);
     pendingShots_.clear();
     RunSummary s;
+    if (audioOut_.IsOpen()) {
+        Audio().SetOutput(nullptr);
+        const uint64_t frames = audioOut_.FramesWritten();
+        if (audioOut_.Close(&s.audioError))
+            Log("Audio output {}: {:.3f} s ({} frames at {} Hz)", options_.audioOutPath,
+                double(frames) / AudioEngine::kSampleRate, frames, AudioEngine::kSampleRate);
+        else
+            LogError("Audio output was not written: {}", s.audioError);
+    }
     const Time& time = engine_.GetTime();
     s.frames = time.FrameCount();
     s.realSeconds = time.UnscaledTime();
@@ -325,15 +334,6 @@ RunSummary Application::Finish() {
     if (!prefs_.IsPersistent()) s.notSaved = prefs_.Problem();
     s.failedScreenshots = failedShots_;
     s.traceError = engine_.GetTrace().WriteError();
-    if (audioOut_.IsOpen()) {
-        Audio().SetOutput(nullptr);
-        const uint64_t frames = audioOut_.FramesWritten();
-        if (audioOut_.Close(&s.audioError))
-            Log("Audio output {}: {:.3f} s ({} frames at {} Hz)", options_.audioOutPath,
-                double(frames) / AudioEngine::kSampleRate, frames, AudioEngine::kSampleRate);
-        else
-            LogError("Audio output {} was not written: {}", options_.audioOutPath, s.audioError);
-    }
     auto micro = [](double v) { return std::round(v * 1e6) / 1e6; };
     engine_.GetTrace().Emit("end", {{"frames", s.frames},
                                     {"realSeconds", micro(s.realSeconds)},

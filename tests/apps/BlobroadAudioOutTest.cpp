@@ -3,6 +3,7 @@
 // device plays on, silent, after one warning.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/WavFile.h"
@@ -36,6 +37,16 @@ TEST_F(BlobroadAudioOutTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     const auto folder = Run("--headless --frames 10 --audio-out '" + dir.string() + "'");
     EXPECT_EQ(folder.exitCode, 2);
     EXPECT_NE(folder.output.find("not the folder"), std::string::npos) << folder.output;
+}
+
+TEST_F(BlobroadAudioOutTest, AFileThatFillsUpIsOneErrorAndTheRunFails) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const auto r = Run("--headless --frames 30 --audio-out /dev/full");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("Audio output was not written: /dev/full: cannot be written: "),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("0 warnings, 1 errors"), std::string::npos) << r.output;
 }
 
 TEST_F(BlobroadAudioOutTest, AWindowWithNoSoundDeviceWarnsOnceAndPlaysOn) {
