@@ -4,15 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/StderrCapture.h"
 
 namespace engine {
 namespace {
@@ -25,46 +22,6 @@ std::string AlcError(ALCdevice* device, const char* what) {
     const char* text = code != ALC_NO_ERROR ? alcGetString(device, code) : nullptr;
     return text ? std::string(what) + " (" + text + ")" : std::string(what);
 }
-
-// While it lives, what the sound libraries write to standard error goes to a temporary file
-// instead: a machine without sound makes ALSA and OpenAL print many lines, where the run says one
-// warning. Last() gives their last line, the likeliest reason.
-class StderrCapture {
-public:
-    StderrCapture() : file_(std::tmpfile()) {
-        if (!file_) return;
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        if (saved_ < 0 || ::dup2(::fileno(file_), STDERR_FILENO) < 0) Restore();
-    }
-    ~StderrCapture() {
-        Restore();
-        if (file_) std::fclose(file_);
-    }
-    std::string Last() {
-        Restore();
-        if (!file_) return {};
-        std::rewind(file_);
-        std::string last;
-        char line[512];
-        while (std::fgets(line, sizeof line, file_))
-            if (line[0] != '\n') last = line;
-        while (!last.empty() && (last.back() == '\n' || last.back() == '\r'))
-            last.pop_back();
-        return last;
-    }
-
-private:
-    void Restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    std::FILE* file_;
-    int saved_ = -1;
-};
 
 }  // namespace
 
