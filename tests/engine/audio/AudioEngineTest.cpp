@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenEngine.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
@@ -186,6 +187,29 @@ TEST_F(AudioEngineTest, ASnapshotTransitionMovesTheGroupsOverItsTime) {
     engine::LogCapture log;
     EXPECT_FALSE(mixer.TransitionTo("loud", 1.0f));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'loud'"), 1);
+}
+
+TEST_F(AudioEngineTest, ATweenOnAnExposedParameterFadesTheMusicOut) {
+    engine::AudioMixer& mixer = audio.Mixer();
+    engine::TweenEngine tweens;
+    tweens.To(
+        [&mixer] {
+            float db = 0;
+            mixer.GetFloat("musicVolume", &db);
+            return db;
+        },
+        [&mixer](float db) { mixer.SetFloat("musicVolume", db); }, engine::AudioMixer::kSilentDb,
+        0.5f);
+    AudioSource music(audio, AudioGroup::Music);
+    music.SetClip(Tone(2.0));
+    music.Play();
+    for (int i = 0; i < 60; ++i) {
+        tweens.Update(float(kFrame), float(kFrame));
+        audio.Update(kFrame);
+    }
+    EXPECT_GT(Rms(pcm, 0, kFrameSamples), 0.1);
+    EXPECT_EQ(Peak(pcm, 31 * kFrameSamples, RenderedFrames()), 0);
+    EXPECT_TRUE(music.IsPlaying());  // silent, not stopped
 }
 
 TEST(AudioWithoutDeviceTest, SourcesAcceptEveryCallAndNothingPlays) {
