@@ -57,6 +57,8 @@ const char* UsageText() {
            "  --input FILE           replay a pointer script\n"
            "  --trace FILE|-         write the event trace as JSON lines\n"
            "  --data-dir DIR         where the preference store lives\n"
+           "  --audio-out FILE.wav   write the run's sound (16-bit stereo, 48 kHz) in step with\n"
+           "                         the frames, instead of playing it\n"
            "  --language NAME        device language (English, Japanese, Korean, ...)\n"
            "  --size WxH             window / screen size in pixels, 16 to 16384 a side\n"
            "                         (default 540x960)\n"
@@ -136,6 +138,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (opt == "--trace") {
             if (!value(cl.app.tracePath))
                 return fail("--trace needs a file, or - for standard output");
+        } else if (opt == "--audio-out") {
+            if (!value(cl.app.audioOutPath)) return fail("--audio-out needs a WAV file to write");
+            std::error_code ec;
+            if (std::filesystem::is_directory(cl.app.audioOutPath, ec))
+                return fail("--audio-out needs a WAV file to write, not the folder '" +
+                            cl.app.audioOutPath + "'");
         } else if (opt == "--check-levels") {
             cl.checkLevels = true;
         } else if (opt == "--levels-dir") {

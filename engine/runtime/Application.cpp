@@ -118,6 +118,7 @@ bool Application::Init(std::string* error) {
     // Without a renderer the frames still report what the cameras would see.
     if (!renderer_)
         engine_.SetRenderHook([this] { visibility_.Run(engine_.Module<RenderWorld>()); });
+    if (!InitAudio(error)) return false;
     pendingShots_ = options_.screenshots;
     std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
                      [](const ScreenshotRequest& a, const ScreenshotRequest& b) {
@@ -146,6 +147,36 @@ bool Application::Init(std::string* error) {
         LogWarning("progress will not be saved: {}", prefs_.Problem());
     prefs_.Written.Add([&trace](std::string_view key) { trace.Emit("prefs", {{"key", key}}); });
     return true;
+}
+
+// --audio-out renders a loopback device into the file frame by frame; a window plays on the
+// default device (none: said once, the run goes on silent); a headless run opens nothing.
+bool Application::InitAudio(std::string* error) {
+    AudioEngine& audio = Audio();
+    std::string reason;
+    if (!options_.audioOutPath.empty()) {
+        if (!audio.OpenLoopback(&reason)) {
+            *error = "--audio-out " + options_.audioOutPath + ": " + reason;
+            return false;
+        }
+        if (!audioOut_.Open(options_.audioOutPath, AudioEngine::kChannels, AudioEngine::kSampleRate,
+                            &reason)) {
+            audio.Close();
+            *error = "--audio-out cannot write " + reason;
+            return false;
+        }
+        audio.SetOutput([this](const int16_t* samples, std::size_t frames) {
+            audioOut_.Write(samples, frames);
+        });
+        return true;
+    }
+    if (!headless_ && !audio.OpenDevice(&reason))
+        LogWarning("no audio device: {}; the game plays without sound", reason);
+    return true;
+}
+
+void Application::StepAudio(double realDelta) {
+    Audio().Update(realDelta);
 }
 
 bool Application::InitRenderer(std::string* error) {
@@ -256,6 +287,7 @@ void Application::Load(const std::function<void(Application&)>& build) {
 void Application::StepFrame() {
     if (headless_) {
         engine_.Step(kHeadlessFrame);
+        StepAudio(kHeadlessFrame);
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -272,6 +304,7 @@ void Application::StepFrame() {
     }
     const double now = seconds();
     engine_.Step(now - lastFrameTime_);
+    StepAudio(now - lastFrameTime_);
     lastFrameTime_ = now;
 }
 
@@ -283,6 +316,15 @@ RunSummary Application::Finish() {
                  engine_.GetTime().UnscaledTime(), shot.seconds);
     pendingShots_.clear();
     RunSummary s;
+    if (audioOut_.IsOpen()) {
+        Audio().SetOutput(nullptr);
+        const uint64_t frames = audioOut_.FramesWritten();
+        if (audioOut_.Close(&s.audioError))
+            Log("Audio output {}: {:.3f} s ({} frames at {} Hz)", options_.audioOutPath,
+                double(frames) / AudioEngine::kSampleRate, frames, AudioEngine::kSampleRate);
+        else
+            LogError("Audio output was not written: {}", s.audioError);
+    }
     const Time& time = engine_.GetTime();
     s.frames = time.FrameCount();
     s.realSeconds = time.UnscaledTime();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PlayArea.h"
 #include "engine/platform/DesktopHaptics.h"
@@ -42,7 +44,11 @@ struct ApplicationOptions {
     int64_t frames = -1;              // frames to run; negative: no limit
     std::string inputPath;            // pointer script to replay
     std::string tracePath;            // "-" for standard output
-    std::string dataDir;              // preference store folder; empty: the user's data directory
+    /// A WAV file for the run's mixed sound, rendered in step with the frames (16-bit stereo,
+    /// 48 kHz) instead of playing it; empty: a window plays on the default device, and a headless
+    /// run opens no sound device.
+    std::string audioOutPath;
+    std::string dataDir;  // preference store folder; empty: the user's data directory
     std::optional<SystemLanguage> language;
     int width = 540, height = 960;
     /// The widest play area, width / height: the game is portrait, and in a wider window it keeps
@@ -61,8 +67,12 @@ struct RunSummary {
     std::string notSaved;       // "PATH: reason" when the preference store kept nothing on disk
     int failedScreenshots = 0;  // not written, or requested past the end of the run
     std::string traceError;     // why the trace file could not be written; empty when it could
-    /// Every requested screenshot was written and every trace line reached its file.
-    bool Succeeded() const { return failedScreenshots == 0 && traceError.empty(); }
+    std::string audioError;  // why the --audio-out file could not be written; empty when it could
+    /// Every requested screenshot was written, every trace line reached its file, and the sound
+    /// its file.
+    bool Succeeded() const {
+        return failedScreenshots == 0 && traceError.empty() && audioError.empty();
+    }
     std::string Describe(const Trace& trace) const;
 };
 
@@ -117,11 +127,16 @@ public:
     uint64_t Seed() const { return seed_; }
     /// The GL renderer, or null when nothing is drawn (headless without screenshots).
     Renderer* GetRenderer() { return renderer_.get(); }
+    /// The sound: the engine's audio module, open on the default device (a window), a loopback
+    /// device writing --audio-out, or no device (headless, or none found).
+    AudioEngine& Audio() { return engine_.Module<AudioEngine>(); }
 
 private:
     void PumpInput();
     void Feed(const PointerScriptEvent& event);
     bool InitRenderer(std::string* error);
+    bool InitAudio(std::string* error);
+    void StepAudio(double realDelta);
     bool SyncScreen();
     void LogPlayArea() const;
     void RenderFrame();
@@ -144,6 +159,7 @@ private:
     VisibilityCheck visibility_;  // the renderers' visibility while no renderer draws
     std::vector<ScreenshotRequest> pendingShots_;  // sorted by time
     int failedShots_ = 0;
+    WavWriter audioOut_;
     std::string noDisplay_;
     bool headless_ = false;
     bool quit_ = false;
