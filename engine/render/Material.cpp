@@ -3,6 +3,12 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+std::shared_ptr<Material> Material::Lit(const Color& colour, std::string name) {
+    auto m = std::make_shared<Material>(ShaderKind::Lit, std::move(name));
+    m->SetColor("_BaseColor", colour);
+    return m;
+}
 namespace {
 
 // Lookups compare the stored names with the string_view directly, so reading a property never

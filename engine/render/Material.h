@@ -32,6 +32,9 @@ public:
     explicit Material(ShaderKind shader, std::string name = {})
         : shader_(shader), name_(std::move(name)) {}
 
+    /// A lit material of `colour` ("_BaseColor"), as level props and templates use.
+    static std::shared_ptr<Material> Lit(const Color& colour, std::string name = {});
+
     ShaderKind Shader() const { return shader_; }
     void SetShader(ShaderKind shader) { shader_ = shader; }
     const std::string& Name() const { return name_; }

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/SceneObject.h"
+
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -7,6 +9,14 @@
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
+
+MeshRenderer* MeshRenderer::Add(SceneObject& object, std::shared_ptr<Mesh> mesh,
+                                std::shared_ptr<Material> material) {
+    auto* r = object.AddComponent<MeshRenderer>();
+    r->SetMesh(std::move(mesh));
+    r->SetSharedMaterial(std::move(material));
+    return r;
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     material_ = std::move(material);

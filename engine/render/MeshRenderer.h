@@ -14,6 +14,10 @@ namespace engine {
 
 class MeshRenderer : public Component {
 public:
+    /// Adds a renderer of `mesh` with the shared `material` to `object`.
+    static MeshRenderer* Add(SceneObject& object, std::shared_ptr<Mesh> mesh,
+                             std::shared_ptr<Material> material);
+
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }

@@ -30,16 +30,8 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector3;
 
-std::shared_ptr<engine::Material> Lit(const Color& colour) {
-    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
-    m->SetColor("_BaseColor", colour);
-    return m;
-}
-
 void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh, const Color& colour) {
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->SetMesh(std::move(mesh));
-    r->SetSharedMaterial(Lit(colour));
+    engine::MeshRenderer::Add(o, std::move(mesh), engine::Material::Lit(colour));
 }
 
 SceneObject* Place(SceneObject& parent, const std::string& name, const LevelBox& box) {
@@ -198,7 +190,8 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     SceneObject* holder = root.CreateChild("ContainerRoad")->CreateChild("Road Mesh Holder");
     auto* renderer = holder->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(road);
-    renderer->SetSharedMaterial(Lit(Color::White()));  // the colours are in the vertices
+    renderer->SetSharedMaterial(
+        engine::Material::Lit(Color::White()));  // the colours are in the vertices
     holder->AddComponent<engine::MeshCollider>()->SetMesh(road);
 
     SceneObject* walls = root.CreateChild("Walls");

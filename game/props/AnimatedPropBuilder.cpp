@@ -42,20 +42,6 @@ SceneObject* Place(SceneObject& parent, const std::string& name, const Vector3& 
     return o;
 }
 
-engine::MeshRenderer* Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh,
-                           std::shared_ptr<engine::Material> material) {
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->SetMesh(std::move(mesh));
-    r->SetSharedMaterial(std::move(material));
-    return r;
-}
-
-std::shared_ptr<engine::Material> Lit(const Color& colour) {
-    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
-    m->SetColor("_BaseColor", colour);
-    return m;
-}
-
 // A box the soft body collides with, as the level's walls are.
 void Solid(SceneObject& o, const Vector3& size) {
     auto* box = o.AddComponent<engine::BoxCollider>();
@@ -71,7 +57,8 @@ void BuildPulsingPlatform(SceneObject& parent, size_t index, const LevelPulsingP
     SceneObject* o = Place(parent, fmt::format("PulsingPlatform{}", index), p.position, p.rotation);
     // The road's colour, a little lighter, so the moving piece reads apart from the road.
     const Color road = roadColour * 0.7f + Color::White() * 0.3f;
-    Draw(*o, engine::MeshFactory::Box(p.size), Lit(p.colour.value_or(road)));
+    engine::MeshRenderer::Add(*o, engine::MeshFactory::Box(p.size),
+                              engine::Material::Lit(p.colour.value_or(road)));
     Solid(*o, p.size);
     o->AddComponent<PlatformResize>()->SetDelay(p.delay);
 }
@@ -175,10 +162,12 @@ void BuildWaterfall(SceneObject& parent, size_t index, const LevelWaterfall& w) 
     // The ledge the water pours from and the pool it lands in stay when the water stops.
     SceneObject* spout = o->CreateChild("Spout");
     spout->SetLocalPosition({0, w.height + 0.1f, 0.2f});
-    Draw(*spout, engine::MeshFactory::Box({w.width + 0.4f, 0.2f, 0.6f}), Lit({0.5f, 0.55f, 0.68f}));
+    engine::MeshRenderer::Add(*spout, engine::MeshFactory::Box({w.width + 0.4f, 0.2f, 0.6f}),
+                              engine::Material::Lit({0.5f, 0.55f, 0.68f}));
     SceneObject* pool = o->CreateChild("Pool");
     pool->SetLocalPosition({0, 0.01f, 0});
-    Draw(*pool, engine::MeshFactory::Cylinder(w.width * 0.75f, 0.02f), Lit({0.2f, 0.5f, 0.92f}));
+    engine::MeshRenderer::Add(*pool, engine::MeshFactory::Cylinder(w.width * 0.75f, 0.02f),
+                              engine::Material::Lit({0.2f, 0.5f, 0.92f}));
 
     // The pivots' +Z points down: the top pivot sits at the spout, the bottom one where the water
     // lands, and the water hangs between them.
@@ -190,7 +179,8 @@ void BuildWaterfall(SceneObject& parent, size_t index, const LevelWaterfall& w) 
     SceneObject* water = bottom->CreateChild("Water");
     auto material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "Water");
     material->transparent = true;
-    Draw(*water, WaterSheet(w.width, w.height), material)->SetCastShadows(false);
+    engine::MeshRenderer::Add(*water, WaterSheet(w.width, w.height), material)
+        ->SetCastShadows(false);
 
     auto* waterfall = o->AddComponent<Waterfall>();
     waterfall->SetPivots(top, bottom);
@@ -252,7 +242,9 @@ std::shared_ptr<engine::Mesh> RotorMesh(const LevelSpinner& s) {
 void BuildSpinner(SceneObject& parent, size_t index, const LevelSpinner& s) {
     SceneObject* o = Place(parent, fmt::format("Spinner{}", index), s.position, s.rotation);
     SceneObject* rotor = o->CreateChild("Rotor");
-    Draw(*rotor, RotorMesh(s), Lit(Color::White()));  // the colours are in the vertices
+    engine::MeshRenderer::Add(
+        *rotor, RotorMesh(s),
+        engine::Material::Lit(Color::White()));  // the colours are in the vertices
     auto* body = rotor->AddComponent<engine::RigidBody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
@@ -274,7 +266,8 @@ void BuildSpinner(SceneObject& parent, size_t index, const LevelSpinner& s) {
 
 void BuildStopper(SceneObject& parent, size_t index, const LevelStopper& s) {
     SceneObject* o = Place(parent, fmt::format("Stopper{}", index), s.position, s.rotation);
-    Draw(*o, engine::MeshFactory::Box(s.size), Lit(s.colour));
+    engine::MeshRenderer::Add(*o, engine::MeshFactory::Box(s.size),
+                              engine::Material::Lit(s.colour));
     Solid(*o, s.size);
     o->AddComponent<Stopper>();
 }

@@ -28,19 +28,6 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector3;
 
-std::shared_ptr<engine::Material> Lit(const char* name, const Color& colour) {
-    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
-    m->SetColor("_BaseColor", colour);
-    return m;
-}
-
-void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh,
-          std::shared_ptr<engine::Material> material) {
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->SetMesh(std::move(mesh));
-    r->SetSharedMaterial(std::move(material));
-}
-
 // A solid box the particles touch, its contacts relayed to `door` when given.
 void Solid(SceneObject& o, const Vector3& size, const Vector3& center, SceneObject* door) {
     auto* box = o.AddComponent<engine::BoxCollider>();
@@ -74,7 +61,7 @@ SceneObject* AddNumbers(SceneObject& panel, const char* name,
         {0, DoorBuilder::SIDE_HEIGHT - 0.6f, -DoorBuilder::SIDE_DEPTH * 0.5f - 0.03f});
     for (int n = 0; n <= Door::MAX_HIT; ++n) {
         SceneObject* digit = holder->CreateChild(std::to_string(n));
-        Draw(*digit, meshes[size_t(n)], material);
+        engine::MeshRenderer::Add(*digit, meshes[size_t(n)], material);
         digit->SetActive(false);  // the door shows its count when it starts
     }
     return holder;
@@ -84,8 +71,8 @@ SceneObject* AddNumbers(SceneObject& panel, const char* name,
 
 void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& doors) {
     if (doors.empty()) return;
-    auto wall = Lit("DoorCenter", Color::Rgb8(124, 108, 246));
-    auto side = Lit("DoorSide", Color::Rgb8(72, 64, 150));
+    auto wall = engine::Material::Lit(Color::Rgb8(124, 108, 246), "DoorCenter");
+    auto side = engine::Material::Lit(Color::Rgb8(72, 64, 150), "DoorSide");
     auto digits = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "DoorDigit");
     digits->SetColor("_BaseColor", Color::White());
     DigitMeshes digitMeshes;
@@ -112,7 +99,7 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
                                   [&](const auto& w) { return w.first == d.width; });
         if (known == wallMeshes.end())
             known = wallMeshes.insert(known, {d.width, engine::MeshFactory::Box(wallSize)});
-        Draw(*wallMesh, known->second, wall);
+        engine::MeshRenderer::Add(*wallMesh, known->second, wall);
 
         SceneObject* sides = o->CreateChild("Side");
         SceneObject* numbers[2] = {};
@@ -123,12 +110,12 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
             Solid(*panel, sideSize, {0, SIDE_HEIGHT * 0.5f, 0}, nullptr);
             SceneObject* panelMesh = panel->CreateChild("SideMesh");
             panelMesh->SetLocalPosition({0, SIDE_HEIGHT * 0.5f, 0});
-            Draw(*panelMesh, sideMesh, side);
+            engine::MeshRenderer::Add(*panelMesh, sideMesh, side);
             numbers[s] =
                 AddNumbers(*panel, s == 0 ? "NumbersLeft" : "NumbersRight", digits, digitMeshes);
         }
 
-        auto button = Lit("DoorButton", Door::ButtonColor());
+        auto button = engine::Material::Lit(Door::ButtonColor(), "DoorButton");
         button->SetColor("_OutlineColor", Color::Rgb8(255, 246, 200));
         button->SetFloat("_OutlineWidthScale", OUTLINE_SCALE);
         SceneObject* buttons = o->CreateChild("Buttons");
@@ -138,7 +125,7 @@ void DoorBuilder::BuildDoors(SceneObject& root, const std::vector<LevelDoor>& do
         for (int b = 0; b < 3; ++b) {
             SceneObject* pad = buttons->CreateChild(fmt::format("Button{}", b));
             pad->SetLocalPosition({(b - 1) * d.width / 3, 0, 0});
-            Draw(*pad, buttonMesh, button);
+            engine::MeshRenderer::Add(*pad, buttonMesh, button);
             pad->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);  // flat on the road
             Solid(*pad, {BUTTON_RADIUS * 2, BUTTON_RADIUS * 2, BUTTON_HEIGHT},
                   {0, 0, BUTTON_HEIGHT * 0.5f}, o);

@@ -23,12 +23,6 @@ namespace game {
 
 namespace {
 
-std::shared_ptr<engine::Material> Lit(const std::string& name, const engine::Color& color) {
-    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
-    material->SetColor("_BaseColor", color);
-    return material;
-}
-
 void AddTrigger(engine::SceneObject& root) {
     auto* trigger = root.AddComponent<engine::SphereCollider>();
     trigger->SetRadius(ItemTemplates::TRIGGER_RADIUS);
@@ -88,7 +82,7 @@ engine::ParticleSystem* AddFlames(engine::SceneObject& parent) {
 }  // namespace
 
 engine::Prefab ItemTemplates::GemTemplate() {
-    auto material = Lit("Gem", {0.1f, 0.9f, 1.0f, 1});
+    auto material = engine::Material::Lit({0.1f, 0.9f, 1.0f, 1}, "Gem");
     auto mesh = engine::MeshFactory::Icosphere(0.25f, 0);
     return {"Gem", [material, mesh](engine::SceneObject& root) {
                 AddTrigger(root);
@@ -98,8 +92,8 @@ engine::Prefab ItemTemplates::GemTemplate() {
 }
 
 engine::Prefab ItemTemplates::FoodTemplate() {
-    auto apple = Lit("Food", {0.9f, 0.1f, 0.1f, 1});
-    auto stem = Lit("FoodStem", {0.3f, 0.7f, 0.1f, 1});
+    auto apple = engine::Material::Lit({0.9f, 0.1f, 0.1f, 1}, "Food");
+    auto stem = engine::Material::Lit({0.3f, 0.7f, 0.1f, 1}, "FoodStem");
     auto fruitMesh = engine::MeshFactory::Sphere(0.3f);
     auto stemMesh = engine::MeshFactory::Box({0.05f, 0.15f, 0.05f});
     return {"Food", [apple, stem, fruitMesh, stemMesh](engine::SceneObject& root) {
@@ -112,7 +106,7 @@ engine::Prefab ItemTemplates::FoodTemplate() {
 }
 
 engine::Prefab ItemTemplates::FireTemplate() {
-    auto core = Lit("Fire", {1.0f, 0.45f, 0.05f, 1});
+    auto core = engine::Material::Lit({1.0f, 0.45f, 0.05f, 1}, "Fire");
     auto mesh = engine::MeshFactory::Capsule(0.12f, 0.4f);
     return {"Fire", [core, mesh](engine::SceneObject& root) {
                 AddTrigger(root);
@@ -124,8 +118,8 @@ engine::Prefab ItemTemplates::FireTemplate() {
 }
 
 engine::Prefab ItemTemplates::MatchTemplate() {
-    auto stick = Lit("Match", {0.95f, 0.8f, 0.55f, 1});
-    auto head = Lit("MatchHead", {0.85f, 0.05f, 0.05f, 1});
+    auto stick = engine::Material::Lit({0.95f, 0.8f, 0.55f, 1}, "Match");
+    auto head = engine::Material::Lit({0.85f, 0.05f, 0.05f, 1}, "MatchHead");
     auto headMesh = engine::MeshFactory::Sphere(0.07f);
     auto stickMesh = engine::MeshFactory::Box({0.06f, 0.6f, 0.06f});
     return {"Match", [stick, head, headMesh, stickMesh](engine::SceneObject& root) {
@@ -138,7 +132,7 @@ engine::Prefab ItemTemplates::MatchTemplate() {
 }
 
 engine::Prefab ItemTemplates::CoinTemplate() {
-    auto gold = Lit("Coin", {1.0f, 0.8f, 0.1f, 1});
+    auto gold = engine::Material::Lit({1.0f, 0.8f, 0.1f, 1}, "Coin");
     auto mesh = engine::MeshFactory::Cylinder(0.3f, 0.06f);
     return {"Coin", [gold, mesh](engine::SceneObject& root) {
                 AddTrigger(root);
@@ -150,8 +144,8 @@ engine::Prefab ItemTemplates::CoinTemplate() {
 }
 
 engine::Prefab ItemTemplates::BladeTemplate() {
-    auto steel = Lit("Blade", {0.8f, 0.85f, 0.9f, 1});
-    auto hilt = Lit("BladeHilt", {0.45f, 0.25f, 0.1f, 1});
+    auto steel = engine::Material::Lit({0.8f, 0.85f, 0.9f, 1}, "Blade");
+    auto hilt = engine::Material::Lit({0.45f, 0.25f, 0.1f, 1}, "BladeHilt");
     auto steelMesh = engine::MeshFactory::Box({0.12f, 0.8f, 0.03f});
     auto guardMesh = engine::MeshFactory::Box({0.35f, 0.06f, 0.08f});
     return {"Blade", [steel, hilt, steelMesh, guardMesh](engine::SceneObject& root) {
@@ -165,7 +159,7 @@ engine::Prefab ItemTemplates::BladeTemplate() {
 }
 
 engine::Prefab ItemTemplates::BulletPackTemplate() {
-    auto box = Lit("BulletPack", {0.25f, 0.4f, 0.2f, 1});
+    auto box = engine::Material::Lit({0.25f, 0.4f, 0.2f, 1}, "BulletPack");
     auto mesh = engine::MeshFactory::Box({0.5f, 0.35f, 0.35f});
     return {"BulletPack", [box, mesh](engine::SceneObject& root) {
                 AddTrigger(root);

@@ -25,11 +25,7 @@ using engine::Vector3;
 
 void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh, const char* name,
           const Color& colour) {
-    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
-    material->SetColor("_BaseColor", colour);
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->SetMesh(std::move(mesh));
-    r->SetSharedMaterial(std::move(material));
+    engine::MeshRenderer::Add(o, std::move(mesh), engine::Material::Lit(colour, name));
 }
 
 void Solid(SceneObject& o, const Vector3& size, const Vector3& center) {

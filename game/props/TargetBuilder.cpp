@@ -41,22 +41,13 @@ public:
     std::shared_ptr<engine::Material> Lit(const Color& colour) {
         for (const auto& m : materials_)
             if (m->GetColor("_BaseColor") == colour) return m;
-        auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
-        m->SetColor("_BaseColor", colour);
-        return materials_.emplace_back(std::move(m));
+        return materials_.emplace_back(engine::Material::Lit(colour));
     }
 
 private:
     std::vector<std::pair<Vector3, std::shared_ptr<engine::Mesh>>> boxes_;
     std::vector<std::shared_ptr<engine::Material>> materials_;
 };
-
-void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh,
-          std::shared_ptr<engine::Material> material) {
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->SetMesh(std::move(mesh));
-    r->SetSharedMaterial(std::move(material));
-}
 
 void Solid(SceneObject& o, const Vector3& size) {
     o.AddComponent<engine::BoxCollider>()->SetSize(size);
@@ -70,7 +61,7 @@ void BuildBlocks(SceneObject& holder, size_t index, const LevelTarget& t, Looks&
     for (int j = 0; j < t.stack; ++j) {
         SceneObject* box = stack->CreateChild(fmt::format("Block{}_{}", index, j));
         box->SetLocalPosition({0, t.size.y * (float(j) + 0.5f), 0});
-        Draw(*box, looks.Box(t.size), looks.Lit(kBlockColours[j % 2]));
+        engine::MeshRenderer::Add(*box, looks.Box(t.size), looks.Lit(kBlockColours[j % 2]));
         Solid(*box, t.size);
         box->AddComponent<engine::RigidBody>()->SetMass(TARGET_BLOCK_MASS);
         box->AddComponent<ShotTarget>()->kind = ShotTarget::Kind::Block;
@@ -84,7 +75,7 @@ void BuildBoard(SceneObject& holder, size_t index, const LevelTarget& t, Looks& 
     Solid(*board, t.size);
     // The drawn panel is a child, so its punch on a hit leaves the collider where it is.
     SceneObject* face = board->CreateChild("Face");
-    Draw(*face, looks.Box(t.size), looks.Lit(kPanel));
+    engine::MeshRenderer::Add(*face, looks.Box(t.size), looks.Lit(kPanel));
     const float radius = 0.45f * std::min(t.size.x, t.size.y);
     for (int ring = 0; ring < 3; ++ring) {
         auto* disc =
@@ -103,7 +94,7 @@ void BuildBoard(SceneObject& holder, size_t index, const LevelTarget& t, Looks& 
     post->SetLocalPosition(t.position - Vector3(0, t.size.y * 0.5f + t.post * 0.5f, 0));
     post->SetLocalEulerAngles(t.rotation);
     const Vector3 postSize{0.18f, t.post, 0.18f};
-    Draw(*post, looks.Box(postSize), looks.Lit(kPost));
+    engine::MeshRenderer::Add(*post, looks.Box(postSize), looks.Lit(kPost));
     Solid(*post, postSize);
 }
 

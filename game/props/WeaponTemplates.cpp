@@ -20,19 +20,6 @@ namespace {
 using engine::Color;
 using engine::SceneObject;
 
-std::shared_ptr<engine::Material> Lit(const Color& colour, const char* name) {
-    auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
-    m->SetColor("_BaseColor", colour);
-    return m;
-}
-
-void Draw(SceneObject& o, std::shared_ptr<engine::Mesh> mesh,
-          std::shared_ptr<engine::Material> material) {
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->SetMesh(std::move(mesh));
-    r->SetSharedMaterial(std::move(material));
-}
-
 const Color kGunmetal{0.22f, 0.25f, 0.32f, 1};
 const Color kBrass{1.0f, 0.78f, 0.25f, 1};
 const Color kAim{1.0f, 0.28f, 0.38f, 1};    // the targets' accent: the guide leads to them
@@ -45,61 +32,63 @@ engine::Vector3 WeaponTemplates::BeltAnchor() {
 }
 
 engine::Prefab WeaponTemplates::Cannon() {
-    auto metal = Lit(kGunmetal, "CannonMetal");
-    auto brass = Lit(kBrass, "CannonBrass");
-    return {"Cannon", [metal, brass](SceneObject& root) {
-                auto* body = root.AddComponent<engine::RigidBody>();
-                body->SetKinematic(true);
-                body->SetUseGravity(false);
-                SceneObject* mount = root.CreateChild("CannonMount");
-                Draw(*mount, engine::MeshFactory::Sphere(0.13f, 16, 10), metal);
-                SceneObject* barrel = root.CreateChild("CannonBarrel");
-                barrel->SetLocalPosition({0, 0.06f, 0});
-                // The barrel's tube lies along its local +Z, muzzle forward.
-                SceneObject* tube = barrel->CreateChild("CannonTube");
-                tube->SetLocalPosition({0, 0, 0.2f});
-                tube->SetLocalEulerAngles({90, 0, 0});
-                Draw(*tube, engine::MeshFactory::Cylinder(0.075f, 0.42f, 16), metal);
-                SceneObject* ring = barrel->CreateChild("CannonRing");
-                ring->SetLocalPosition({0, 0, 0.4f});
-                ring->SetLocalEulerAngles({90, 0, 0});
-                Draw(*ring, engine::MeshFactory::Cylinder(0.095f, 0.06f, 16), brass);
-                SceneObject* head = barrel->CreateChild("CannonHead");
-                head->SetLocalPosition({0, 0, 0.5f});
+    auto metal = engine::Material::Lit(kGunmetal, "CannonMetal");
+    auto brass = engine::Material::Lit(kBrass, "CannonBrass");
+    return {
+        "Cannon", [metal, brass](SceneObject& root) {
+            auto* body = root.AddComponent<engine::RigidBody>();
+            body->SetKinematic(true);
+            body->SetUseGravity(false);
+            SceneObject* mount = root.CreateChild("CannonMount");
+            engine::MeshRenderer::Add(*mount, engine::MeshFactory::Sphere(0.13f, 16, 10), metal);
+            SceneObject* barrel = root.CreateChild("CannonBarrel");
+            barrel->SetLocalPosition({0, 0.06f, 0});
+            // The barrel's tube lies along its local +Z, muzzle forward.
+            SceneObject* tube = barrel->CreateChild("CannonTube");
+            tube->SetLocalPosition({0, 0, 0.2f});
+            tube->SetLocalEulerAngles({90, 0, 0});
+            engine::MeshRenderer::Add(*tube, engine::MeshFactory::Cylinder(0.075f, 0.42f, 16),
+                                      metal);
+            SceneObject* ring = barrel->CreateChild("CannonRing");
+            ring->SetLocalPosition({0, 0, 0.4f});
+            ring->SetLocalEulerAngles({90, 0, 0});
+            engine::MeshRenderer::Add(*ring, engine::MeshFactory::Cylinder(0.095f, 0.06f, 16),
+                                      brass);
+            SceneObject* head = barrel->CreateChild("CannonHead");
+            head->SetLocalPosition({0, 0, 0.5f});
 
-                SceneObject* aimingObject = root.CreateChild("Aiming");
-                auto* guide = aimingObject->AddComponent<engine::DiscShape>();
-                guide->color = {kAim.r, kAim.g, kAim.b, 0.35f};
-                SceneObject* crosshair = aimingObject->CreateChild("Crosshair");
-                auto* sight = crosshair->AddComponent<engine::DiscShape>();
-                sight->radius = 0.62f;
-                sight->thickness = 0.07f;
-                sight->color = kSight;
-                sight->sortingOrder = 1;
-                auto* dot =
-                    crosshair->CreateChild("CrosshairDot")->AddComponent<engine::DiscShape>();
-                dot->radius = 0.07f;
-                dot->color = kSight;
-                dot->sortingOrder = 1;
-                auto* aiming = aimingObject->AddComponent<Aiming>();
-                aiming->SetGuideLine(guide);
-                aiming->SetCrosshair(crosshair);
+            SceneObject* aimingObject = root.CreateChild("Aiming");
+            auto* guide = aimingObject->AddComponent<engine::DiscShape>();
+            guide->color = {kAim.r, kAim.g, kAim.b, 0.35f};
+            SceneObject* crosshair = aimingObject->CreateChild("Crosshair");
+            auto* sight = crosshair->AddComponent<engine::DiscShape>();
+            sight->radius = 0.62f;
+            sight->thickness = 0.07f;
+            sight->color = kSight;
+            sight->sortingOrder = 1;
+            auto* dot = crosshair->CreateChild("CrosshairDot")->AddComponent<engine::DiscShape>();
+            dot->radius = 0.07f;
+            dot->color = kSight;
+            dot->sortingOrder = 1;
+            auto* aiming = aimingObject->AddComponent<Aiming>();
+            aiming->SetGuideLine(guide);
+            aiming->SetCrosshair(crosshair);
 
-                auto* cannon = root.AddComponent<::game::Cannon>();
-                cannon->SetBody(barrel);
-                cannon->SetHead(head);
-                cannon->SetStretchWrap(tube);
-                cannon->SetAiming(aiming);
-                cannon->SetBulletName(HERO_BULLET);
-                cannon->SetFireEffectName(FIRE_EFFECT);
-            }};
+            auto* cannon = root.AddComponent<::game::Cannon>();
+            cannon->SetBody(barrel);
+            cannon->SetHead(head);
+            cannon->SetStretchWrap(tube);
+            cannon->SetAiming(aiming);
+            cannon->SetBulletName(HERO_BULLET);
+            cannon->SetFireEffectName(FIRE_EFFECT);
+        }};
 }
 
 engine::Prefab WeaponTemplates::Bullet(const char* name, bool hero) {
-    auto material = Lit(hero ? kBrass : Color{0.4f, 0.4f, 0.45f, 1}, name);
+    auto material = engine::Material::Lit(hero ? kBrass : Color{0.4f, 0.4f, 0.45f, 1}, name);
     auto mesh = engine::MeshFactory::Sphere(::game::Bullet::RADIUS, 12, 8);
     return {name, [material, mesh, hero](SceneObject& root) {
-                Draw(root, mesh, material);
+                engine::MeshRenderer::Add(root, mesh, material);
                 root.AddComponent<engine::SphereCollider>()->SetRadius(::game::Bullet::RADIUS);
                 auto* body = root.AddComponent<engine::RigidBody>();
                 body->SetMass(0.2f);
@@ -110,8 +99,8 @@ engine::Prefab WeaponTemplates::Bullet(const char* name, bool hero) {
 }
 
 engine::Prefab WeaponTemplates::BulletCell() {
-    auto brass = Lit(kBrass, "BulletCellBrass");
-    auto metal = Lit(kGunmetal, "BulletCellLink");
+    auto brass = engine::Material::Lit(kBrass, "BulletCellBrass");
+    auto metal = engine::Material::Lit(kGunmetal, "BulletCellLink");
     // Shared by every cell, so the belt's cells draw together.
     auto shellMesh = engine::MeshFactory::Capsule(0.05f, 0.2f, 10);
     auto linkMesh = engine::MeshFactory::Box({0.05f, BulletCellFactory::CELL_SPACING, 0.05f});
@@ -124,9 +113,9 @@ engine::Prefab WeaponTemplates::BulletCell() {
                 // A cartridge lying across the belt, on a dark link.
                 SceneObject* shell = root.CreateChild("Shell");
                 shell->SetLocalEulerAngles({0, 0, 90});
-                Draw(*shell, shellMesh, brass);
+                engine::MeshRenderer::Add(*shell, shellMesh, brass);
                 SceneObject* link = root.CreateChild("Link");
-                Draw(*link, linkMesh, metal);
+                engine::MeshRenderer::Add(*link, linkMesh, metal);
             }};
 }
 
