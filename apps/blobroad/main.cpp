@@ -135,10 +135,11 @@ int main(int argc, char** argv) {
         if (!bounded) cl->autoplay = true;
     }
 
-    // The texts are found on their own, not beside a custom levels folder. When there are none,
-    // the scene looks beside the levels folder, and says once that the screens show text keys.
+    // The texts and the sounds are found on their own, not beside a custom levels folder. When
+    // there are none, the scene looks beside the levels folder, and says once what is missing.
     if (auto localization = search.Find("localization.json", false))
         sceneOptions.localizationPath = localization->string();
+    if (auto sounds = search.Find("sounds", true)) sceneOptions.soundsDir = sounds->string();
     if (cl->autoplay) sceneOptions.autoplayPlays = cl->plays > 0 ? cl->plays : 1;
     const engine::RunSummary summary =
         app.Run([&](engine::Application& a) { game::BuildGameScene(a, sceneOptions); });

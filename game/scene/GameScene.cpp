@@ -76,6 +76,7 @@
 #include "game/ui/ScorePopup.h"
 #include "game/ui/ScoreScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/SoundCatalogue.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SuccessScreen.h"
 #include "game/ui/TitleScreen.h"
@@ -172,6 +173,19 @@ void AddCanvas(SceneBuild& b) {
     b.parts.screens = BuildScreens(*canvasObject);
 }
 
+// The sound clips of the sounds folder (beside the levels' content unless named).
+void SetSoundCatalogue(SoundManager& sound, const GameSceneOptions& options) {
+    const std::filesystem::path folder =
+        !options.soundsDir.empty()
+            ? std::filesystem::path(options.soundsDir)
+            : (std::filesystem::path(options.levelsDir) / ".." / "sounds").lexically_normal();
+    SoundCatalogue catalogue = SoundCatalogue::Load(folder);
+    sound.Idle = std::move(catalogue.Idle);
+    sound.Bgms = std::move(catalogue.Bgms);
+    sound.UI = std::move(catalogue.UI);
+    sound.Effect = std::move(catalogue.Effect);
+}
+
 // The manager registry and the managers that need nothing but the earlier steps.
 void AddManagers(SceneBuild& b) {
     b.managers = b.scene.CreateObject("Manager");
@@ -188,6 +202,7 @@ void AddManagers(SceneBuild& b) {
     e.input = Add<InputManager>(managers, "InputManager");
     e.event = Add<EventManager>(managers, "EventManager");
     e.sound = Add<SoundManager>(managers, "SoundManager");
+    SetSoundCatalogue(*e.sound, b.options);
     e.timeScale = Add<TimeScaleManager>(managers, "TimeScaleManager");
     e.quality = Add<QualityManager>(managers, "QualityManager");
     e.layout = Add<LayoutManager>(managers, "LayoutManager");

@@ -53,6 +53,8 @@ struct GameSceneOptions {
     // The localization document; empty: levelsDir/../localization.json. (Initialized here so
     // that brace-initialized options may leave it out.)
     std::string localizationPath = {};
+    // The folder of sound clips (one WAV per sound category); empty: levelsDir/../sounds.
+    std::string soundsDir = {};
 };
 
 /// The mode states, children of the mode manager's object in this order.

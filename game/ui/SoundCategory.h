@@ -1,6 +1,7 @@
 // SoundCategory: the key of every sound. Values above 100 are music.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,45 @@ enum class SoundCategory : int32_t {
     Bgm5 = 105,
     Idle = 201,
 };
+
+/// Every category with a sound, in value order (None excluded).
+inline constexpr std::array kSoundCategories = {
+    SoundCategory::ButtonDown,
+    SoundCategory::ButtonUp,
+    SoundCategory::UIScroll,
+    SoundCategory::UIBlink,
+    SoundCategory::UIPopup,
+    SoundCategory::UIWarning,
+    SoundCategory::EffectBulletExplosion,
+    SoundCategory::EffectMachinegun,
+    SoundCategory::EffectBazoca,
+    SoundCategory::EffectCoinDropSingle,
+    SoundCategory::EffectCoinDropMultiple,
+    SoundCategory::EffectCoinPickup,
+    SoundCategory::EffectSuccess,
+    SoundCategory::EffectFail,
+    SoundCategory::EffectResult,
+    SoundCategory::EffectGetItem,
+    SoundCategory::EffectScore,
+    SoundCategory::EffectGetCoin,
+    SoundCategory::EffectShortCoin,
+    SoundCategory::EffectRewardCoin,
+    SoundCategory::EffectDailyReward,
+    SoundCategory::EffectPurchase,
+    SoundCategory::EffectFreeGift,
+    SoundCategory::EffectBestScore,
+    SoundCategory::Bgm1,
+    SoundCategory::Bgm2,
+    SoundCategory::Bgm3,
+    SoundCategory::Bgm4,
+    SoundCategory::Bgm5,
+    SoundCategory::Idle,
+};
+
+/// Music: the values above 100.
+constexpr bool IsMusic(SoundCategory value) {
+    return static_cast<int32_t>(value) > 100;
+}
 
 /// The enumerator's name ("ButtonDown"); a value without a name gives its number.
 std::string SoundCategoryName(SoundCategory value);

@@ -1,26 +1,81 @@
-// SoundManager: plays the game's sounds by category. Initialize prepares the sources; the sounds
-// themselves are added with the audio module.
+// SoundManager: plays the game's sounds by category from its catalogue of clips, through a pool of
+// audio sources that grows when every source is busy and never shrinks (each source is a child
+// object "AudioSource N"; the manager's object is renamed "SoundManager (N)" for its N children).
+// Music (categories above 100) goes to the mixer's music group, everything else to the effects
+// group, and the user's music and effects switches set the two groups' exposed levels.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "game/app/Element.h"
 #include "game/ui/SoundCategory.h"
+#include "game/ui/SoundClipData.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
+class SoundSource;
+
 class SoundManager : public Element {
 public:
-    void Initialize() { _initialized = true; }
-    bool IsInitialized() const { return _initialized; }
-    /// Plays a category. Until the audio module provides the sounds this only counts requests.
-    void Play(SoundCategory /*category*/, bool /*loop*/ = false, float /*duration*/ = 0,
-              float /*delay*/ = 0) {
-        ++_playRequests;
-    }
-    int PlayRequests() const { return _playRequests; }
+    static constexpr float kMusicFadeSeconds = 0.8f;
+
+    /// The engine's mixer (set at Awake when unset): "musicVolume" and "sfxVolume" in decibels.
+    engine::AudioMixer* Mixer = nullptr;
+    engine::AudioGroup MusicGroup = engine::AudioGroup::Music;
+    engine::AudioGroup SFXGroup = engine::AudioGroup::Effects;
+    /// Snapshot names added to the mixer at Awake, all at the groups' full level (the mixer has
+    /// no filters); nothing moves to them yet.
+    std::string SnapShotNomal = "Nomal";
+    std::string SnapShotBulletTime = "BulletTime";
+    std::string SnapShotLowPass = "LowPass";
+    /// Mixer levels in decibels: x when switched off, y when on.
+    engine::Vector2 musicVolumeRange{-80.0f, 0.0f};
+    engine::Vector2 sfxVolumeRange{-80.0f, 0.0f};
+    /// The pool.
+    std::vector<engine::Ref<SoundSource>> AudioSources;
+    /// The catalogue, grouped as loaded, and joined into All (in this order) at Awake.
+    std::vector<SoundClipData> Idle, Bgms, UI, Effect;
+    std::vector<SoundClipData> All;
+
+    void Awake() override;
+
+    /// Sets the effects level from the user's effects switch; the music level is left as it is.
+    void Initialize();
+    /// The first catalogue entry of `category`; null when the catalogue has none.
+    const SoundClipData* GetSoundClipData(SoundCategory category) const;
+    /// The first pooled source that is not playing; when all play, a new one joins the pool.
+    engine::AudioSource* GetAudioSource();
+    /// The pooled source holding the category's clip, else a free one.
+    engine::AudioSource* GetAudioSource(SoundCategory category);
+    /// Plays the category from its start with the catalogue's loop flag and pitch, at full volume,
+    /// on the music or the effects group, and returns its source. A category the catalogue lacks
+    /// plays nothing (null); the first such request logs an error naming it. `loop`, `duration`
+    /// and `delay` are accepted for the callers' sake; no caller asks for a loop or a delay.
+    engine::AudioSource* Play(SoundCategory category, bool loop = false, float duration = 0,
+                              float delay = 0);
+
+    /// Flips the user's music switch, fades the music to its level for the new value over 0.8 s
+    /// and saves the user record.
+    void ToggleMusic();
+    /// isSave: flips the user's effects switch, sets the effects level at once and saves.
+    /// Otherwise, only while the switch is on: mutes the effects when they sound and unmutes them
+    /// when muted, without saving.
+    void ToggleSFX(bool isSave);
 
 private:
-    bool _initialized = false;
-    int _playRequests = 0;
+    engine::AudioMixer& TheMixer();
+    void ApplySFXLevel(bool on);
+    void ApplyMusicLevel(bool on);
+
+    std::vector<SoundCategory> _reportedMissing;  // said once each
 };
 
 }  // namespace game

@@ -1,0 +1,135 @@
+#include "game/ui/SoundManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
+#include "game/app/Model.h"
+#include "game/data/User.h"
+#include "game/data/UserManager.h"
+#include "game/ui/SoundSource.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kMusicVolume = "musicVolume";
+constexpr const char* kSfxVolume = "sfxVolume";
+}  // namespace
+
+void SoundManager::Awake() {
+    engine::AudioMixer& mixer = TheMixer();
+    for (const std::string* name : {&SnapShotNomal, &SnapShotBulletTime, &SnapShotLowPass})
+        mixer.AddSnapshot(*name, {0.0f, 0.0f});
+    All.clear();
+    for (const auto* list : {&Idle, &Bgms, &UI, &Effect})
+        All.insert(All.end(), list->begin(), list->end());
+}
+
+engine::AudioMixer& SoundManager::TheMixer() {
+    if (!Mixer) Mixer = &GetEngine().Module<engine::AudioEngine>().Mixer();
+    return *Mixer;
+}
+
+void SoundManager::Initialize() {
+    ApplySFXLevel(App().Model().User().isToggleSoundSFX());
+}
+
+const SoundClipData* SoundManager::GetSoundClipData(SoundCategory category) const {
+    auto it = std::find_if(All.begin(), All.end(),
+                           [category](const SoundClipData& d) { return d.category == category; });
+    return it == All.end() ? nullptr : &*it;
+}
+
+engine::AudioSource* SoundManager::GetAudioSource() {
+    for (const auto& pooled : AudioSources)
+        if (pooled && !pooled->Source().IsPlaying()) return &pooled->Source();
+    engine::SceneObject& object = Owner();
+    engine::SceneObject* child =
+        object.CreateChild("AudioSource " + std::to_string(AudioSources.size() + 1));
+    SoundSource* added = child->AddComponent<SoundSource>();
+    object.SetName("SoundManager (" + std::to_string(object.ChildCount()) + ")");
+    AudioSources.emplace_back(added);
+    return &added->Source();
+}
+
+engine::AudioSource* SoundManager::GetAudioSource(SoundCategory category) {
+    const SoundClipData* data = GetSoundClipData(category);
+    if (data && data->clip)
+        for (const auto& pooled : AudioSources)
+            if (pooled && pooled->Source().Clip() == data->clip) return &pooled->Source();
+    return GetAudioSource();
+}
+
+engine::AudioSource* SoundManager::Play(SoundCategory category, bool /*loop*/, float /*duration*/,
+                                        float /*delay*/) {
+    const SoundClipData* data = GetSoundClipData(category);
+    if (!data) {
+        // Without a clip there is nothing to play; the request is said once per category.
+        if (std::find(_reportedMissing.begin(), _reportedMissing.end(), category) ==
+            _reportedMissing.end()) {
+            _reportedMissing.push_back(category);
+            engine::LogError("Not Exist an AudioClip : {}", SoundCategoryName(category));
+        }
+        return nullptr;
+    }
+    engine::AudioSource* source = GetAudioSource(category);
+    source->SetLoop(data->loop);
+    source->SetPitch(data->pitch);
+    source->SetClip(data->clip);
+    source->SetVolume(1.0f);
+    source->SetGroup(IsMusic(category) ? MusicGroup : SFXGroup);
+    if (source->IsPlaying()) source->Stop();
+    source->Play();
+    return source;
+}
+
+void SoundManager::ApplySFXLevel(bool on) {
+    TheMixer().SetFloat(kSfxVolume, on ? sfxVolumeRange.y : sfxVolumeRange.x);
+}
+
+void SoundManager::ApplyMusicLevel(bool on) {
+    engine::TweenEngine& tweens = GetEngine().Tweens();
+    tweens.Kill(this);  // a fade still running gives way; the new one starts where it stands
+    engine::AudioMixer* mixer = &TheMixer();
+    tweens
+        .To(
+            [mixer] {
+                float db = engine::AudioMixer::kSilentDb;
+                mixer->GetFloat(kMusicVolume, &db);
+                return db;
+            },
+            [mixer](float db) { mixer->SetFloat(kMusicVolume, db); },
+            on ? musicVolumeRange.y : musicVolumeRange.x, kMusicFadeSeconds)
+        .SetEase(on ? engine::Ease::OutCubic : engine::Ease::InCubic)
+        .SetUpdate(true)
+        .SetTarget(this);
+}
+
+void SoundManager::ToggleMusic() {
+    User& user = App().Model().User();
+    user.SetIsToggleSoundMusic(!user.isToggleSoundMusic());
+    ApplyMusicLevel(user.isToggleSoundMusic());
+    App().Manager().User().SaveDataToLocalStorage();
+}
+
+void SoundManager::ToggleSFX(bool isSave) {
+    User& user = App().Model().User();
+    if (isSave) {
+        user.SetIsToggleSoundSFX(!user.isToggleSoundSFX());
+        ApplySFXLevel(user.isToggleSoundSFX());
+        App().Manager().User().SaveDataToLocalStorage();
+        return;
+    }
+    if (!user.isToggleSoundSFX()) return;
+    float db = 0;
+    TheMixer().GetFloat(kSfxVolume, &db);
+    ApplySFXLevel(db < 0);
+}
+
+}  // namespace game
