@@ -155,23 +155,38 @@ Buffer ResampleLoop(const Buffer& samples, std::size_t frames) {
     const long n = long(samples.size());
     const double ratio = double(n) / double(frames);    // input samples per output sample
     const double cutoff = 0.45 / std::max(1.0, ratio);  // cycles per input sample
-    constexpr int kHalf = 32;
+    constexpr int kHalf = 32, kTaps = 2 * kHalf, kPhases = 256;
+    // Blackman-windowed sinc taps for kPhases + 1 fractional offsets, each set summing to 1.
+    std::vector<double> table(std::size_t((kPhases + 1) * kTaps));
+    for (int p = 0; p <= kPhases; ++p) {
+        double weight = 0;
+        for (int i = 0; i < kTaps; ++i) {
+            const double x = double(i - kHalf + 1) - double(p) / kPhases;
+            const double sinc =
+                x == 0 ? 1 : std::sin(2 * kPi * cutoff * x) / (2 * kPi * cutoff * x);
+            const double w =
+                0.42 + 0.5 * std::cos(kPi * x / kHalf) + 0.08 * std::cos(2 * kPi * x / kHalf);
+            table[std::size_t(p * kTaps + i)] = sinc * std::max(0.0, w);
+            weight += table[std::size_t(p * kTaps + i)];
+        }
+        for (int i = 0; i < kTaps; ++i)
+            table[std::size_t(p * kTaps + i)] /= weight;
+    }
     Buffer out(frames);
     for (std::size_t j = 0; j < frames; ++j) {
         const double centre = double(j) * ratio;
         const long base = long(std::floor(centre));
-        double sum = 0, weight = 0;
-        for (long k = base - kHalf + 1; k <= base + kHalf; ++k) {
-            const double x = double(k) - centre;
-            const double sinc =
-                x == 0 ? 1 : std::sin(2 * kPi * cutoff * x) / (2 * kPi * cutoff * x);
-            const double w = 0.42 + 0.5 * std::cos(kPi * x / kHalf) +
-                             0.08 * std::cos(2 * kPi * x / kHalf);  // Blackman
-            const double h = sinc * std::max(0.0, w);
-            sum += h * samples[std::size_t(((k % n) + n) % n)];
-            weight += h;
+        const double phase = (centre - double(base)) * kPhases;
+        const int p = std::min(kPhases - 1, int(phase));
+        const double mix = phase - p;
+        const double* h0 = &table[std::size_t(p * kTaps)];
+        const double* h1 = h0 + kTaps;
+        double sum = 0;
+        for (int i = 0; i < kTaps; ++i) {
+            const long k = base - kHalf + 1 + i;
+            sum += (h0[i] + mix * (h1[i] - h0[i])) * samples[std::size_t(((k % n) + n) % n)];
         }
-        out[j] = float(sum / weight);
+        out[j] = float(sum);
     }
     return out;
 }
