@@ -215,7 +215,7 @@ const std::vector<Recipe>& Recipes() {
         {"ScoreTick", 0.08, [](Buffer& b) { AddBell(b, 0, NoteHz(93), 1, 0.02, 0.08); }},
         {"EffectScore", 0.12, [](Buffer& b) { AddBell(b, 0, NoteHz(91), 1, 0.03, 0.12); }},
         {"EffectCoinPickup", 0.45, [](Buffer& b) { Coin(b, 0, 88, 95, 1); }},
-        {"EffectGetCoin", 0.45, [](Buffer& b) { Coin(b, 0, 83, 88, 1); }},
+        {"EffectGetCoin", 0.45, [](Buffer& b) { Coin(b, 0, 84, 91, 1); }},
         {"EffectShortCoin", 0.22, [](Buffer& b) { AddBell(b, 0, NoteHz(88), 1, 0.06, 0.22); }},
         {"EffectCoinDropSingle", 0.4,
          [](Buffer& b) {
