@@ -207,15 +207,15 @@ const std::vector<Recipe>& Recipes() {
                  Pop(b, r.Range(0, 0.95), r.Range(380, 900), r.Range(0.5, 1), 70 + i);
          }},
         // Rewards.
-        {"Coin", 0.45, [](Buffer& b) { Coin(b, 0, 83, 88, 1); }},
+        {"Coin", 0.48, [](Buffer& b) { Coin(b, 0, 83, 88, 1); }},
         {"Gem", 0.7,
          [](Buffer& b) {
              Arpeggio(b, 0, {84, 88, 91, 95}, 0.05, 1, 0.15, 0.5);
          }},
         {"ScoreTick", 0.08, [](Buffer& b) { AddBell(b, 0, NoteHz(93), 1, 0.02, 0.08); }},
         {"EffectScore", 0.12, [](Buffer& b) { AddBell(b, 0, NoteHz(91), 1, 0.03, 0.12); }},
-        {"EffectCoinPickup", 0.45, [](Buffer& b) { Coin(b, 0, 88, 95, 1); }},
-        {"EffectGetCoin", 0.45, [](Buffer& b) { Coin(b, 0, 84, 91, 1); }},
+        {"EffectCoinPickup", 0.48, [](Buffer& b) { Coin(b, 0, 88, 95, 1); }},
+        {"EffectGetCoin", 0.48, [](Buffer& b) { Coin(b, 0, 84, 91, 1); }},
         {"EffectShortCoin", 0.22, [](Buffer& b) { AddBell(b, 0, NoteHz(88), 1, 0.06, 0.22); }},
         {"EffectCoinDropSingle", 0.4,
          [](Buffer& b) {
