@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 EXE := $(BUILD_DIR)/blobroad
 ARGS ?=
 
-.PHONY: all deps configure build run test bench asan clean format
+.PHONY: all deps configure build run test bench sounds asan clean format
 
 all: build
 
@@ -34,6 +34,11 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/blobroad_bench
+
+# Re-synthesizes every sound into content/sounds (apps/soundgen; the same bytes every run).
+sounds: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target blobroad_soundgen
+	@$(BUILD_DIR)/blobroad_soundgen content/sounds
 
 # Mesa's GL driver leaves allocations behind after it is unloaded, which LeakSanitizer reports
 # from an unknown module; the GL tests run with leak detection off, everything else with it on.
