@@ -18,7 +18,7 @@
 #include "game/level/Player.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/CameraManager.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/RenderedPlayFixture.h"
 #include "tests/support/TestScene.h"
 
 namespace {
@@ -33,14 +33,8 @@ struct Spot {
     double yellow = 0;
 };
 
-class JumpEmojiRenderTest : public testsupport::GameFixture {
+class JumpEmojiRenderTest : public testsupport::RenderedPlayFixture {
 protected:
-    void SetUp() override {
-        std::filesystem::remove_all(dataDir);
-        NewRun(Offscreen());
-    }
-
-    game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
     game::Player& Player() { return Root().Manager().Player(); }
 
     /// The face's ink: a dark brown that nothing else of the first level shows (the body may be
@@ -80,13 +74,7 @@ protected:
 
 TEST_F(JumpEmojiRenderTest, AQuickFlickUpShowsTheEmojiOverTheBodyForAMoment) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::PlainLevelScene()); });
-    StepSeconds(2.5);  // Title, then Home faded in
-    app->Inject({0, Kind::Down, 0.5f, 0.4f});
-    StepFrames(1);
-    app->Inject({0, Kind::Up, 0.5f, 0.4f});
-    StepFrames(1);
-    ASSERT_EQ(Root().Model().Game().CurrentGameMode(), game::GameMode::Play);
+    StartPlay(testsupport::PlainLevelScene());
     StepSeconds(1.5);  // the play framing settles
     // The brass belt in the body's shade can show a few pixels of the ink colour: they are the
     // baseline the emoji is measured against.

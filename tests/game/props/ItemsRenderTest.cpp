@@ -16,22 +16,13 @@
 #include "game/level/Player.h"
 #include "game/props/ItemTemplates.h"
 #include "game/scene/GameScene.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/RenderedPlayFixture.h"
 #include "tests/support/TestScene.h"
 
 namespace {
 
-using Kind = engine::PointerScriptEvent::Kind;
-
-class ItemsRenderTest : public testsupport::GameFixture {
+class ItemsRenderTest : public testsupport::RenderedPlayFixture {
 protected:
-    void SetUp() override {
-        std::filesystem::remove_all(dataDir);
-        NewRun(Offscreen());
-    }
-
-    game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
-
     /// Pixels whose colour passes `match`.
     template <class F>
     int Pixels(F match) {
@@ -47,13 +38,7 @@ protected:
 
 TEST_F(ItemsRenderTest, ARowOfItemsAheadOfTheBodyShowsTheCoinAndTheGem) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::PlainLevelScene()); });
-    StepSeconds(2.5);  // Title, then Home faded in
-    app->Inject({0, Kind::Down, 0.5f, 0.4f});
-    StepFrames(1);
-    app->Inject({0, Kind::Up, 0.5f, 0.4f});
-    StepFrames(1);
-    ASSERT_EQ(Root().Model().Game().CurrentGameMode(), game::GameMode::Play);
+    StartPlay(testsupport::PlainLevelScene());
     StepSeconds(1.0);
     const int gold = Pixels(Gold), cyan = Pixels(Cyan);  // the yellow body, the sky's edges
 

@@ -19,12 +19,10 @@
 #include "game/scene/GameScene.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/ParticleManager.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/RenderedPlayFixture.h"
 #include "tests/support/TestScene.h"
 
 namespace {
-
-using Kind = engine::PointerScriptEvent::Kind;
 
 // The pixels that differ between two frames: how many, their mean row (row 0 at the top) and
 // how many of them are gold or white in the first.
@@ -34,26 +32,10 @@ struct Change {
     int warm = 0;
 };
 
-class SceneEffectsRenderTest : public testsupport::GameFixture {
+class SceneEffectsRenderTest : public testsupport::RenderedPlayFixture {
 protected:
-    void SetUp() override {
-        std::filesystem::remove_all(dataDir);
-        NewRun(Offscreen());
-    }
-
-    game::BaseApplication& Root() { return *Scene().FindObjectOfType<game::BaseApplication>(true); }
     engine::Vector3 BodyCentre() {
         return Root().Manager().Player().SoftBody()->WorldBounds().Center();
-    }
-    /// Into a play of the first shipped level, the framing settled.
-    void StartPlay() {
-        Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::ShippedScene()); });
-        StepSeconds(2.5);  // Title, then Home faded in
-        app->Inject({0, Kind::Down, 0.5f, 0.4f});
-        StepFrames(1);
-        app->Inject({0, Kind::Up, 0.5f, 0.4f});
-        StepFrames(1);
-        ASSERT_EQ(Root().Model().Game().CurrentGameMode(), game::GameMode::Play);
     }
     /// The last frame, and what changes when `takeAway` runs and the same frame is drawn again.
     template <class F>
@@ -89,7 +71,7 @@ protected:
 
 TEST_F(SceneEffectsRenderTest, TheTrailShowsOnTheRoadBehindTheRollingBody) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    StartPlay();
+    StartPlay(testsupport::ShippedScene());
     StepSeconds(3);
     const double bodyRow = ScreenRow(BodyCentre());
     const Change trail =
@@ -100,7 +82,7 @@ TEST_F(SceneEffectsRenderTest, TheTrailShowsOnTheRoadBehindTheRollingBody) {
 
 TEST_F(SceneEffectsRenderTest, APickedCoinPopsAGoldStarAboveIt) {
     if (!app->GetRenderer()) GTEST_SKIP() << "no offscreen OpenGL surface on this machine";
-    StartPlay();
+    StartPlay(testsupport::ShippedScene());
     StepSeconds(1);
     const engine::Vector3 at = BodyCentre();
     engine::SceneObject* coin = Scene().Instantiate(game::ItemTemplates::CoinTemplate(), nullptr,
