@@ -2,18 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/ParticleSystem.h"
 
 namespace game {
 
 void Blade::Awake() {
     _animator = Owner().GetComponentInChildren<engine::Animator>(true);
-}
-
-void Blade::StopAnimation() {
-    if (_animator) _animator->speed = 0;
-    if (_effectBlink) _effectBlink->Stop(true);
-    Owner().SetActive(false);
 }
 
 void Blade::Get(engine::Collider& other) {

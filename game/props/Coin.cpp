@@ -2,18 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/ParticleSystem.h"
 
 namespace game {
 
 void Coin::Awake() {
     _animator = GetComponent<engine::Animator>();
-}
-
-void Coin::StopAnimation() {
-    if (_animator) _animator->speed = 0;
-    if (_effectBlink) _effectBlink->Stop(true);
-    Owner().SetActive(false);
 }
 
 void Coin::Get(engine::Collider& other) {
