@@ -12,6 +12,19 @@
 
 namespace engine {
 
+ParticleSettings ParticleSettings::Burst(int count, float lifetime) {
+    ParticleSettings s;
+    s.duration = 0.1f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.startLifetime = lifetime;
+    s.rateOverTime = 0;
+    s.bursts = {{0, count}};
+    s.simulationSpace = SimulationSpace::World;
+    s.maxParticles = count;
+    return s;
+}
+
 namespace {
 
 constexpr float kGravity = 9.81f;      // units/s²

@@ -36,6 +36,10 @@ struct ParticleBurst {
 };
 
 struct ParticleSettings {
+    /// One burst of `count` particles living `lifetime` seconds when played (no loop, no emission
+    /// over time, world space, room for exactly the burst); the rest as default.
+    static ParticleSettings Burst(int count, float lifetime);
+
     float duration = 5;  // seconds of one emission cycle
     bool looping = true;
     bool playOnAwake = true;

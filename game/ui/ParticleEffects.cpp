@@ -13,21 +13,6 @@ namespace game {
 
 namespace {
 
-// One burst at the start of a short cycle, played by the caller; returned `lifetime` plus a margin
-// after its trigger, when every particle has died.
-engine::ParticleSettings OneShot(int count, float lifetime) {
-    engine::ParticleSettings s;
-    s.duration = 0.1f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.startLifetime = lifetime;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count}};
-    s.simulationSpace = engine::SimulationSpace::World;
-    s.maxParticles = count;
-    return s;
-}
-
 engine::Prefab EffectPrefab(const std::string& name, engine::ParticleSettings settings) {
     return {name, [settings](engine::SceneObject& root) {
                 root.SetLocalEulerAngles({-90, 0, 0});  // the emission axis points up
@@ -38,7 +23,7 @@ engine::Prefab EffectPrefab(const std::string& name, engine::ParticleSettings se
 
 // A spray of small gold stars upwards...
 engine::ParticleSettings GetScore(std::shared_ptr<engine::Texture> star) {
-    engine::ParticleSettings s = OneShot(12, 0.6f);
+    engine::ParticleSettings s = engine::ParticleSettings::Burst(12, 0.6f);
     s.shape = engine::ParticleShape::Cone;
     s.shapeRadius = 0.2f;
     s.shapeAngle = 35;
@@ -54,7 +39,7 @@ engine::ParticleSettings GetScore(std::shared_ptr<engine::Texture> star) {
 
 // ...around one big star that pops up with the effect and fades as it rises (the score sprite).
 engine::ParticleSettings ScoreStar(std::shared_ptr<engine::Texture> star) {
-    engine::ParticleSettings s = OneShot(1, 0.6f);
+    engine::ParticleSettings s = engine::ParticleSettings::Burst(1, 0.6f);
     s.simulationSpace = engine::SimulationSpace::Local;
     s.shape = engine::ParticleShape::Point;
     s.startSpeed = 0;
@@ -67,7 +52,7 @@ engine::ParticleSettings ScoreStar(std::shared_ptr<engine::Texture> star) {
 }
 
 engine::ParticleSettings Sparkle() {
-    engine::ParticleSettings s = OneShot(18, 0.45f);
+    engine::ParticleSettings s = engine::ParticleSettings::Burst(18, 0.45f);
     s.shape = engine::ParticleShape::Sphere;
     s.shapeRadius = 0.3f;
     s.startSpeed = 3;
@@ -80,7 +65,7 @@ engine::ParticleSettings Sparkle() {
 }
 
 engine::ParticleSettings MatchOff() {
-    engine::ParticleSettings s = OneShot(22, 0.8f);
+    engine::ParticleSettings s = engine::ParticleSettings::Burst(22, 0.8f);
     s.shape = engine::ParticleShape::Sphere;
     s.shapeRadius = 0.5f;
     s.startSpeed = 1.5f;
@@ -94,7 +79,7 @@ engine::ParticleSettings MatchOff() {
 
 // A low ring of dust kicked out sideways where the body lands.
 engine::ParticleSettings Dust() {
-    engine::ParticleSettings s = OneShot(14, 0.55f);
+    engine::ParticleSettings s = engine::ParticleSettings::Burst(14, 0.55f);
     s.shape = engine::ParticleShape::Cone;
     s.shapeRadius = 0.35f;
     s.shapeAngle = 80;

@@ -22,15 +22,6 @@ ParticleSettings Waiting(int maxParticles, float lifetime) {
     return s;
 }
 
-// One burst when played.
-ParticleSettings Burst(int count, float lifetime) {
-    ParticleSettings s = Waiting(count, lifetime);
-    s.looping = false;
-    s.duration = 0.1f;
-    s.bursts = {{0, count}};
-    return s;
-}
-
 engine::ParticleSystem* AddSystem(engine::SceneObject& o, const ParticleSettings& s) {
     auto* ps = o.AddComponent<engine::ParticleSystem>();
     ps->settings = s;
@@ -81,7 +72,7 @@ engine::ParticleSystem* SpeedTrail(engine::SceneObject& parent) {
 // Drops of the body flung out (their colour set per death) and a white puff.
 engine::ParticleSystem* Death(engine::SceneObject& parent) {
     engine::SceneObject* o = parent.CreateChild("EffectDeath");
-    ParticleSettings drops = Burst(36, 1.0f);
+    ParticleSettings drops = ParticleSettings::Burst(36, 1.0f);
     drops.shape = ParticleShape::Sphere;
     drops.shapeRadius = 0.4f;
     drops.startSpeed = 5;
@@ -90,7 +81,7 @@ engine::ParticleSystem* Death(engine::SceneObject& parent) {
     drops.gravityModifier = 0.9f;
     drops.endColor = {1, 1, 1, 0.2f};
     engine::ParticleSystem* death = AddSystem(*o, drops);
-    ParticleSettings puff = Burst(14, 0.7f);
+    ParticleSettings puff = ParticleSettings::Burst(14, 0.7f);
     puff.shape = ParticleShape::Sphere;
     puff.shapeRadius = 0.5f;
     puff.startSpeed = 1.5f;
@@ -107,7 +98,7 @@ engine::ParticleSystem* Finish(engine::SceneObject& parent) {
     engine::SceneObject* o = parent.CreateChild("EffectSpark");
     o->SetLocalEulerAngles({-90, 0, 0});  // the emission axis points up
     auto shower = [](int count, float size) {
-        ParticleSettings s = Burst(count, 1.6f);
+        ParticleSettings s = ParticleSettings::Burst(count, 1.6f);
         s.shape = ParticleShape::Cone;
         s.shapeRadius = 0.6f;
         s.shapeAngle = 40;
