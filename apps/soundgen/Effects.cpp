@@ -156,26 +156,26 @@ const std::vector<Recipe>& Recipes() {
              Burst(b, 0.2, 0.5, 2500, 200, 1, 42);
              Thump(b, 0.2, 130, 45, 0.45, 1);
          }},
-        {"Shot", 0.22,
+        {"EffectShot", 0.22,
          [](Buffer& b) {
              Thump(b, 0, 180, 60, 0.2, 1);
              Burst(b, 0, 0.12, 2500, 400, 0.6, 51);
          }},
-        {"HitBlock", 0.22,
+        {"EffectHitBlock", 0.22,
          [](Buffer& b) {
              Thump(b, 0, 150, 75, 0.2, 1);
              Burst(b, 0, 0.08, 1200, 400, 0.5, 52, true);
          }},
-        {"HitBoard", 0.2,
+        {"EffectHitBoard", 0.2,
          [](Buffer& b) {
              AddBell(b, 0, 330, 0.8, 0.03, 0.18);
              AddBell(b, 0, 510, 0.4, 0.02, 0.12);
              Burst(b, 0, 0.04, 1800, 900, 0.5, 53, true);
          }},
         // The body and props.
-        {"Pop", 0.15, [](Buffer& b) { Pop(b, 0, 420, 1, 61); }},
-        {"Squish", 0.32, [](Buffer& b) { Squish(b, 200, 62); }},
-        {"Hop", 0.25,
+        {"EffectPop", 0.15, [](Buffer& b) { Pop(b, 0, 420, 1, 61); }},
+        {"EffectSquish", 0.32, [](Buffer& b) { Squish(b, 200, 62); }},
+        {"EffectHop", 0.25,
          [](Buffer& b) {
              Tone t;
              t.from = 260;
@@ -189,30 +189,25 @@ const std::vector<Recipe>& Recipes() {
              AddTone(b, 0, t);
              Burst(b, 0, 0.06, 800, 2000, 0.3, 63, true);
          }},
-        {"GateBurst", 0.6,
+        {"EffectGateBurst", 0.6,
          [](Buffer& b) {
              Burst(b, 0, 0.35, 3500, 500, 0.8, 64, true);
              Thump(b, 0, 140, 55, 0.3, 0.8);
              Arpeggio(b, 0.08, {84, 88, 91}, 0.05, 0.4, 0.1, 0.4);
          }},
-        {"DoorStep", 0.14,
+        {"EffectDoorStep", 0.14,
          [](Buffer& b) {
              AddBell(b, 0, 620, 0.8, 0.02, 0.13);
              Burst(b, 0, 0.02, 3000, 2000, 0.4, 65, true);
          }},
-        {"FoodRain", 1.1,
+        {"EffectFoodRain", 1.1,
          [](Buffer& b) {
              Random r(66);
              for (int i = 0; i < 12; ++i)
                  Pop(b, r.Range(0, 0.95), r.Range(380, 900), r.Range(0.5, 1), 70 + i);
          }},
         // Rewards.
-        {"Coin", 0.48, [](Buffer& b) { Coin(b, 0, 83, 88, 1); }},
-        {"Gem", 0.7,
-         [](Buffer& b) {
-             Arpeggio(b, 0, {84, 88, 91, 95}, 0.05, 1, 0.15, 0.5);
-         }},
-        {"ScoreTick", 0.08, [](Buffer& b) { AddBell(b, 0, NoteHz(93), 1, 0.02, 0.08); }},
+        {"EffectScoreTick", 0.08, [](Buffer& b) { AddBell(b, 0, NoteHz(93), 1, 0.02, 0.08); }},
         {"EffectScore", 0.12, [](Buffer& b) { AddBell(b, 0, NoteHz(91), 1, 0.03, 0.12); }},
         {"EffectCoinPickup", 0.48, [](Buffer& b) { Coin(b, 0, 88, 95, 1); }},
         {"EffectGetCoin", 0.48, [](Buffer& b) { Coin(b, 0, 84, 91, 1); }},
@@ -264,10 +259,6 @@ const std::vector<Recipe>& Recipes() {
                  AddBell(b, 0.42, NoteHz(note), 0.6, 0.45, 1.05);
              SoftNote(b, 0.42, 60, 1.0, 0.5, Wave::Soft);
          }},
-        {"Success", 1.1,
-         [](Buffer& b) {
-             Arpeggio(b, 0, {72, 76, 79, 84}, 0.09, 1, 0.3, 0.8);
-         }},
         {"EffectSuccess", 1.1,
          [](Buffer& b) {
              Arpeggio(b, 0, {74, 78, 81, 86}, 0.09, 1, 0.3, 0.8);
@@ -278,19 +269,13 @@ const std::vector<Recipe>& Recipes() {
              for (int note : {72, 76, 79, 84})
                  AddBell(b, 0.26, NoteHz(note), 0.5, 0.4, 1.0);
          }},
-        {"Fail", 1.0,
-         [](Buffer& b) {
-             SoftNote(b, 0, 67, 0.25, 1, Wave::Triangle, 15);
-             SoftNote(b, 0.25, 66, 0.25, 1, Wave::Triangle, 15);
-             SoftNote(b, 0.5, 65, 0.5, 1, Wave::Triangle, 30);
-         }},
         {"EffectFail", 1.0,
          [](Buffer& b) {
              SoftNote(b, 0, 64, 0.25, 1, Wave::Triangle, 15);
              SoftNote(b, 0.25, 63, 0.25, 1, Wave::Triangle, 15);
              SoftNote(b, 0.5, 62, 0.5, 1, Wave::Triangle, 30);
          }},
-        {"BulletTime", 0.9,
+        {"EffectBulletTime", 0.9,
          [](Buffer& b) {
              Noise n;
              n.length = 0.9;

@@ -91,6 +91,9 @@ EventManager& Manager::Event() const {
 SoundManager& Manager::Sound() const {
     return RequireEntry(_sound, "Manager.Sound");
 }
+void Manager::PlaySound(SoundCategory category) const {
+    if (_sound) _sound->Play(category);
+}
 TimeScaleManager& Manager::TimeScale() const {
     return RequireEntry(_timeScale, "Manager.TimeScale");
 }

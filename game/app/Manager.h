@@ -2,6 +2,8 @@
 // managers; the scene owns them.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Object.h"
 #include "game/app/Element.h"
 
@@ -28,6 +30,7 @@ class PlayerFactory;
 class QualityManager;
 class ScreenManager;
 class SoundManager;
+enum class SoundCategory : int32_t;
 class TimeScaleManager;
 class UpdatableObjectManager;
 class UserManager;
@@ -76,6 +79,9 @@ public:
     EventManager& Event() const;
     SoundManager& Sound() const;
     bool HasSound() const { return static_cast<bool>(_sound); }
+    /// Plays the category through the sound manager; nothing when the registry has none (a scene
+    /// built for a test of one part).
+    void PlaySound(SoundCategory category) const;
     TimeScaleManager& TimeScale() const;
     QualityManager& Quality() const;
     LayoutManager& Layout() const;

@@ -14,6 +14,7 @@
 #include "game/ui/FailScreen.h"
 #include "game/ui/LevelProgressScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ void EndFailGameModeState::SetScreen() {
 void EndFailGameModeState::ProcessIn() {
     Game& game = App().Model().Game();
     game.SaveResult(false);
+    App().Manager().Sound().ChangeTo(SoundCategory::StingFail);
     App().Manager().Camera().ChangeToEndMode();
     StartRoutine(RoutineExtention::Then(engine::WaitForSeconds{0.4f},
                                         [this] { App().Manager().Screen().ShowAll(); }));

@@ -10,6 +10,7 @@
 #include "game/ui/CameraManager.h"
 #include "game/ui/LevelProgressScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/SoundManager.h"
 #include "game/ui/SuccessScreen.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void EndSuccessGameModeState::SetScreen() {
 void EndSuccessGameModeState::ProcessIn() {
     Game& game = App().Model().Game();
     game.SaveResult(true);
+    App().Manager().Sound().ChangeTo(SoundCategory::StingSuccess);
     App().Manager().Screen().ShowAll();
     App().Manager().Camera().ChangeToGoalMode();
     // The publisher takes the score as a single-precision number.

@@ -17,6 +17,7 @@
 #include "game/ui/HomeScreen.h"
 #include "game/ui/LevelProgressScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void HomeGameModeState::SetScreen() {
 void HomeGameModeState::ProcessIn() {
     Manager& managers = App().Manager();
     managers.Screen().ShowAll();
+    managers.Sound().ChangeTo(SoundCategory::Bgm1);  // the calm loop between plays
     // The camera takes the home framing (and fades in) once the level below has been built.
     StartRoutine(RoutineExtention::Then(engine::WaitForSeconds{0.4f},
                                         [this] { App().Manager().Camera().ChangeToHomeMode(); }));

@@ -16,6 +16,7 @@
 #include "game/ui/ParticleManager.h"
 #include "game/ui/ScoreScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void PlayGameModeState::ProcessIn() {
     Manager& managers = App().Manager();
     Game& game = App().Model().Game();
     managers.Screen().ShowAll();
+    managers.Sound().ChangeToBgm();
     managers.Camera().ChangeToPlayMode();
     managers.Event().StartProcess();
     game.StartProcess();

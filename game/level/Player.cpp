@@ -23,6 +23,7 @@
 #include "game/props/Weapon.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/ParticleManager.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -116,6 +117,7 @@ void Player::UpdateSize(float difference) {
             if (!_isJump) {
                 ++_emojiShownCount;
                 ShowEmoji(_jumpEmoji.Get());
+                App().Manager().PlaySound(SoundCategory::EffectHop);
                 ClearJumpLater();
                 // The flick that shows the emoji is also the trigger.
                 if (::game::Weapon* weapon = _weapon.Get()) weapon->Fire();

@@ -25,6 +25,7 @@
 #include "game/props/Obstacle.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/ParticleManager.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -130,6 +131,7 @@ void PlayerControlManager::OnCollision(engine::SoftBodySolver& sender,
                     effect->Stop(true);
                 _isGoalIn = true;  // before the event: the end may run handlers of its own
                 App().Manager().Particle().TriggerEffectForFinish(BodyCentre());
+                App().Manager().PlaySound(SoundCategory::EffectSuccess);
                 App().Manager().Event().OnGameModeEndSuccess();
             }
             _isGoalIn = true;
@@ -145,6 +147,8 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
         App().Manager().Camera().ChangeToDropMode();
         App().Manager().Particle().AddDeathEffect(BodyCentre(),
                                                   App().Manager().Player().BodyColor());
+        App().Manager().PlaySound(SoundCategory::EffectPop);
+        App().Manager().PlaySound(SoundCategory::EffectFail);
         App().Manager().Player().Die();
     }
     if (object.Name() == "ColliderPass") {
@@ -154,6 +158,7 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
         engine::Log("Game Pass !!! {}", object.Name());
         App().Manager().Player().Ride();
         App().Manager().Particle().TriggerEffectForFinish(BodyCentre());
+        App().Manager().PlaySound(SoundCategory::EffectSuccess);
         App().Manager().BulletCellFactory().RemoveAll();
         App().Manager().Event().OnGameModeEndReady();
         StartRoutine(RideChain());
@@ -172,8 +177,10 @@ void PlayerControlManager::CheckLanding(std::span<const engine::SoftBodyContact>
         ++_airSteps;
         return;
     }
-    if (_airSteps >= LANDING_AIR_STEPS)
+    if (_airSteps >= LANDING_AIR_STEPS) {
         App().Manager().Particle().AddLandingEffect(sum / float(touching));
+        App().Manager().PlaySound(SoundCategory::EffectSquish);
+    }
     _airSteps = 0;
 }
 

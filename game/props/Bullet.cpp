@@ -18,6 +18,7 @@
 #include "game/timescale/TimeScaleManager.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/ScoreScreen.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -87,13 +88,17 @@ void Bullet::Score(engine::SceneObject& other) {
     if (block) {
         game.UpdateScorePoint(BLOCK_POINTS);
         if (managers.HasHaptic()) managers.Haptic().Trigger(ImpactFeedback::Light);
+        managers.PlaySound(SoundCategory::EffectHitBlock);
     }
     if (board) {
         game.UpdateScorePoint(BOARD_POINTS);
         if (managers.HasHaptic()) managers.Haptic().Trigger(ImpactFeedback::Heavy);
-        if (!game.IsEnd())
+        managers.PlaySound(SoundCategory::EffectHitBoard);
+        if (!game.IsEnd()) {
             managers.TimeScale().TriggerAutoBulletTime(BULLET_TIME_SCALE, BULLET_TIME_IN,
                                                        BULLET_TIME_OUT);
+            managers.PlaySound(SoundCategory::EffectBulletTime);
+        }
     }
     if (auto* target = other.GetComponent<ShotTarget>()) target->Hit();
     if (auto* body = other.GetComponent<engine::RigidBody>())

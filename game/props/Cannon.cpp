@@ -24,6 +24,7 @@
 #include "game/props/DestroyAuto.h"
 #include "game/props/ShotTarget.h"
 #include "game/ui/ParticleManager.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -116,6 +117,7 @@ void Cannon::Fire() {
         return;
     }
     belt.Remove();
+    managers.PlaySound(SoundCategory::EffectShot);
     App().Model().Game().SetRemainBulletCount(belt.Count());
     ++_shots;
 

@@ -10,6 +10,7 @@ class Coin : public PlacedItem {
 public:
     void Awake() override;
     void Get(engine::Collider& other) override;
+    SoundCategory PickupSound() const override { return SoundCategory::EffectCoinPickup; }
 };
 
 }  // namespace game

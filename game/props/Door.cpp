@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/app/BaseApplication.h"
+#include "game/app/Manager.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -48,6 +51,7 @@ void Door::OnHitEnter(const engine::Collision& other, engine::Collider& sender) 
         }
         Refresh();
         PushButtons();
+        App().Manager().PlaySound(SoundCategory::EffectDoorStep);
         if (_hitCount == MAX_HIT) {
             ResetButtonMaterial();
             if (engine::SceneObject* side = _side.Get())

@@ -25,6 +25,7 @@ public:
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
+    SoundCategory PickupSound() const override { return SoundCategory::EffectShortCoin; }
 
 private:
     void Show() override;

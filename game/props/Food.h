@@ -29,6 +29,7 @@ public:
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
+    SoundCategory PickupSound() const override { return SoundCategory::EffectPop; }
 
 private:
     void Show() override;

@@ -26,6 +26,7 @@ public:
     void PlayAnimation() override;
     void StopAnimation() override;
     void Get(engine::Collider& other) override;
+    SoundCategory PickupSound() const override { return SoundCategory::EffectShortCoin; }
     void Reset() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "game/app/Manager.h"
 #include "game/level/PlayerControlManager.h"
 #include "game/ui/HapticManager.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void Obstacle::Explode() {
                 .SetTarget(line);
     }
     App().Manager().Haptic().Trigger(ImpactFeedback::Light);
+    App().Manager().PlaySound(SoundCategory::EffectGateBurst);
 }
 
 void Obstacle::SetAlpha() {

@@ -26,6 +26,7 @@ void PickupItem::OnTriggerEnter(engine::Collider& other) {
 
 void PickupItem::Get(engine::Collider& /*other*/) {
     StopAnimation();
+    App().Manager().PlaySound(PickupSound());
 }
 
 float PickupItem::PlayerDistance() const {

@@ -1,10 +1,11 @@
 // PickupItem: base of the small objects along the road that the player's body collects by touching
 // them. A trigger contact collects the item (Get); Reset returns it to its idle state before the
-// level removes it. Collecting gives feedback only (effects and a light haptic pulse).
+// level removes it. Collecting gives feedback only (a sound, effects and a light haptic pulse).
 #pragma once
 
 #include "engine/core/Math.h"
 #include "game/app/Element.h"
+#include "game/ui/SoundCategory.h"
 
 namespace engine {
 class Collider;
@@ -21,8 +22,11 @@ public:
     virtual void StopAnimation() {}
     /// Level clean-up: StopAnimation.
     virtual void Reset() { StopAnimation(); }
-    /// Collected by `other`: StopAnimation; the kinds add their feedback.
+    /// Collected by `other`: StopAnimation and the kind's pickup sound; the kinds add their
+    /// feedback.
     virtual void Get(engine::Collider& other);
+    /// The sound of collecting this kind.
+    virtual SoundCategory PickupSound() const { return SoundCategory::EffectGetItem; }
 
 protected:
     /// The item's world Z minus the Z of the player's body (its follow point, which tracks the

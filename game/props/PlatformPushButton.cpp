@@ -16,6 +16,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/props/Food.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void PlatformPushButton::Push(const engine::Collision& other) {
         button->SetLocalPosition(p);
     }
     _isPushed = true;
+    App().Manager().PlaySound(SoundCategory::EffectFoodRain);
     StartRoutine(DropFood());
 }
 

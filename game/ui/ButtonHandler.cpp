@@ -69,7 +69,7 @@ void ButtonHandler::SetColor(const engine::Color& color) {
 // Both only when the scene has the manager (a screen may be used on its own).
 void ButtonHandler::PlayPressSound() {
     const Manager* managers = Manager::Instance(GetScene());
-    if (managers && managers->HasSound()) managers->Sound().Play(SoundCategory::ButtonDown);
+    if (managers) managers->PlaySound(SoundCategory::ButtonDown);
 }
 
 void ButtonHandler::TriggerReleaseHaptic() {

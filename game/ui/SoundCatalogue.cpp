@@ -8,8 +8,8 @@ namespace game {
 
 namespace {
 
-// The editor's grouping: the idle sound, the tunes, the interface sounds (values below 10), the
-// effects.
+// The editor's grouping: the idle sound, the music (tunes and stings), the interface sounds
+// (values below 10), the effects.
 std::vector<SoundClipData>& ListFor(SoundCatalogue& catalogue, SoundCategory category) {
     if (category == SoundCategory::Idle) return catalogue.Idle;
     if (IsMusic(category)) return catalogue.Bgms;
@@ -31,7 +31,7 @@ SoundCatalogue SoundCatalogue::Load(const std::filesystem::path& folder) {
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         auto clip = engine::AudioClip::Load(file.string());
         if (!clip) continue;
-        const bool loop = IsMusic(category);  // the idle sound (201) counts as music too
+        const bool loop = IsLoopingMusic(category);
         ListFor(catalogue, category).push_back({category, std::move(clip), loop, 1.0f});
     }
     return catalogue;

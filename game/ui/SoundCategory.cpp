@@ -54,6 +54,28 @@ std::string SoundCategoryName(SoundCategory value) {
             return "EffectFreeGift";
         case SoundCategory::EffectBestScore:
             return "EffectBestScore";
+        case SoundCategory::EffectPop:
+            return "EffectPop";
+        case SoundCategory::EffectSquish:
+            return "EffectSquish";
+        case SoundCategory::EffectHop:
+            return "EffectHop";
+        case SoundCategory::EffectGateBurst:
+            return "EffectGateBurst";
+        case SoundCategory::EffectDoorStep:
+            return "EffectDoorStep";
+        case SoundCategory::EffectFoodRain:
+            return "EffectFoodRain";
+        case SoundCategory::EffectShot:
+            return "EffectShot";
+        case SoundCategory::EffectHitBlock:
+            return "EffectHitBlock";
+        case SoundCategory::EffectHitBoard:
+            return "EffectHitBoard";
+        case SoundCategory::EffectBulletTime:
+            return "EffectBulletTime";
+        case SoundCategory::EffectScoreTick:
+            return "EffectScoreTick";
         case SoundCategory::Bgm1:
             return "Bgm1";
         case SoundCategory::Bgm2:
@@ -64,6 +86,10 @@ std::string SoundCategoryName(SoundCategory value) {
             return "Bgm4";
         case SoundCategory::Bgm5:
             return "Bgm5";
+        case SoundCategory::StingSuccess:
+            return "StingSuccess";
+        case SoundCategory::StingFail:
+            return "StingFail";
         case SoundCategory::Idle:
             return "Idle";
     }

@@ -7,12 +7,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/app/Model.h"
 #include "game/data/User.h"
 #include "game/data/UserManager.h"
+#include "game/flow/Game.h"
 #include "game/ui/SoundSource.h"
 
 namespace game {
@@ -37,7 +39,10 @@ engine::AudioMixer& SoundManager::TheMixer() {
 }
 
 void SoundManager::Initialize() {
-    ApplySFXLevel(App().Model().User().isToggleSoundSFX());
+    const User& user = App().Model().User();
+    ApplySFXLevel(user.isToggleSoundSFX());
+    TheMixer().SetFloat(kMusicVolume,
+                        user.isToggleSoundMusic() ? musicVolumeRange.y : musicVolumeRange.x);
 }
 
 const SoundClipData* SoundManager::GetSoundClipData(SoundCategory category) const {
@@ -70,9 +75,10 @@ engine::AudioSource* SoundManager::Play(SoundCategory category, bool /*loop*/, f
                                         float /*delay*/) {
     const SoundClipData* data = GetSoundClipData(category);
     if (!data) {
-        // Without a clip there is nothing to play; the request is said once per category.
-        if (std::find(_reportedMissing.begin(), _reportedMissing.end(), category) ==
-            _reportedMissing.end()) {
+        // Without a clip there is nothing to play; the request is said once per category (not
+        // at all without any catalogue: the missing folder was said when it was read).
+        if (!All.empty() && std::find(_reportedMissing.begin(), _reportedMissing.end(), category) ==
+                                _reportedMissing.end()) {
             _reportedMissing.push_back(category);
             engine::LogError("Not Exist an AudioClip : {}", SoundCategoryName(category));
         }
@@ -87,6 +93,62 @@ engine::AudioSource* SoundManager::Play(SoundCategory category, bool /*loop*/, f
     if (source->IsPlaying()) source->Stop();
     source->Play();
     return source;
+}
+
+void SoundManager::ChangeTo(SoundCategory music) {
+    if (music == _music && _musicSource && _musicSource->IsPlaying()) return;
+    if (_musicSource) FadeOut(*_musicSource, kMusicChangeSeconds);
+    _music = music;
+    _musicSource = nullptr;
+    if (music == SoundCategory::None) return;
+    _musicSource = Play(music);
+    if (_musicSource) FadeIn(*_musicSource, kMusicChangeSeconds);
+}
+
+void SoundManager::ChangeToBgm() {
+    const Game& game = App().Model().Game();
+    SoundCategory music = SoundCategory::Bgm2;
+    if (game.IsRandomBgm()) {
+        const int index = GetEngine().GetRandom().Range(0, 4);  // Bgm2..Bgm5
+        music = static_cast<SoundCategory>(static_cast<int>(SoundCategory::Bgm2) + index);
+    } else if (IsMusic(game.CurrentBgm())) {
+        music = game.CurrentBgm();
+    }
+    ChangeTo(music);
+}
+
+void SoundManager::Stop() {
+    ChangeTo(SoundCategory::None);
+}
+
+void SoundManager::FadeIn(engine::AudioSource& source, float seconds) {
+    SoundSource* owner = PooledSource(source);
+    engine::TweenEngine& tweens = GetEngine().Tweens();
+    if (owner) tweens.Kill(owner);  // a fade-out still running gives way
+    source.SetVolume(0);
+    engine::AudioSource* s = &source;
+    tweens.To([s] { return s->Volume(); }, [s](float v) { s->SetVolume(v); }, kMusicLevel, seconds)
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetTarget(owner);
+}
+
+void SoundManager::FadeOut(engine::AudioSource& source, float seconds) {
+    SoundSource* owner = PooledSource(source);
+    engine::TweenEngine& tweens = GetEngine().Tweens();
+    if (owner) tweens.Kill(owner);
+    engine::AudioSource* s = &source;
+    tweens.To([s] { return s->Volume(); }, [s](float v) { s->SetVolume(v); }, 0.0f, seconds)
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetTarget(owner)
+        .OnComplete([s] { s->Stop(); });
+}
+
+SoundSource* SoundManager::PooledSource(const engine::AudioSource& source) const {
+    for (const auto& pooled : AudioSources)
+        if (pooled && &pooled->Source() == &source) return pooled.Get();
+    return nullptr;
 }
 
 void SoundManager::ApplySFXLevel(bool on) {

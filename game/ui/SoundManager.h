@@ -2,7 +2,9 @@
 // audio sources that grows when every source is busy and never shrinks (each source is a child
 // object "AudioSource N"; the manager's object is renamed "SoundManager (N)" for its N children).
 // Music (categories above 100) goes to the mixer's music group, everything else to the effects
-// group, and the user's music and effects switches set the two groups' exposed levels.
+// group, and the user's music and effects switches set the two groups' exposed levels. One tune
+// plays at a time: changing it crossfades the sources' own volumes, under the music level that the
+// user's switch fades.
 #pragma once
 
 #include <string>
@@ -26,6 +28,11 @@ class SoundSource;
 class SoundManager : public Element {
 public:
     static constexpr float kMusicFadeSeconds = 0.8f;
+    /// How long a tune takes to fade out, and the next to fade in, when the music changes.
+    static constexpr float kMusicChangeSeconds = 0.5f;
+    /// A tune's own volume once faded in: half (-6 dB), so the effects stand out over it and the
+    /// two together stay clear of clipping.
+    static constexpr float kMusicLevel = 0.5f;
 
     /// The engine's mixer (set at Awake when unset): "musicVolume" and "sfxVolume" in decibels.
     engine::AudioMixer* Mixer = nullptr;
@@ -47,7 +54,8 @@ public:
 
     void Awake() override;
 
-    /// Sets the effects level from the user's effects switch; the music level is left as it is.
+    /// Sets the effects level and the music level at once from the user's two switches (a player
+    /// who turned the music off does not hear it at the next start).
     void Initialize();
     /// The first catalogue entry of `category`; null when the catalogue has none.
     const SoundClipData* GetSoundClipData(SoundCategory category) const;
@@ -57,10 +65,29 @@ public:
     engine::AudioSource* GetAudioSource(SoundCategory category);
     /// Plays the category from its start with the catalogue's loop flag and pitch, at full volume,
     /// on the music or the effects group, and returns its source. A category the catalogue lacks
-    /// plays nothing (null); the first such request logs an error naming it. `loop`, `duration`
+    /// plays nothing (null); the first such request logs an error naming it (with an empty
+    /// catalogue nothing: its missing folder was said). `loop`, `duration`
     /// and `delay` are accepted for the callers' sake; no caller asks for a loop or a delay.
     engine::AudioSource* Play(SoundCategory category, bool loop = false, float duration = 0,
                               float delay = 0);
+
+    /// The music playing or starting now; None when it has stopped.
+    SoundCategory CurrentMusic() const { return _music; }
+    /// Moves the music to `music`: the tune that plays fades out over 0.5 s and stops while the
+    /// new one starts from its beginning and fades in over 0.5 s. The tune already playing goes on
+    /// as it is; None only fades the old one out. A sting (which plays once) ends the music until
+    /// the next change.
+    void ChangeTo(SoundCategory music);
+    /// The tune of a play: the one chosen in the developer console (Bgm1..Bgm5), a random one of
+    /// Bgm2..Bgm5 with its random switch on, and Bgm2 (the lively loop) when nothing was chosen.
+    void ChangeToBgm();
+    /// Fades the music out and stops it.
+    void Stop();
+    /// The source's volume from 0 to the music level over `seconds` (game-independent time: bullet time and
+    /// pauses do not hold it).
+    void FadeIn(engine::AudioSource& source, float seconds);
+    /// The source's volume from where it is to 0 over `seconds`, then the source stops.
+    void FadeOut(engine::AudioSource& source, float seconds);
 
     /// Flips the user's music switch, fades the music to its level for the new value over 0.8 s
     /// and saves the user record.
@@ -75,7 +102,11 @@ private:
     void ApplySFXLevel(bool on);
     void ApplyMusicLevel(bool on);
 
+    SoundSource* PooledSource(const engine::AudioSource& source) const;
+
     std::vector<SoundCategory> _reportedMissing;  // said once each
+    SoundCategory _music = SoundCategory::None;
+    engine::AudioSource* _musicSource = nullptr;  // a pooled source: the pool never shrinks
 };
 
 }  // namespace game

@@ -12,8 +12,13 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/Game.h"
 #include "game/ui/NumberFormat.h"
+#include "game/ui/SoundCategory.h"
 
 namespace game {
+
+namespace {
+constexpr int COUNT_TICKS = 10;  // tick sounds over the count-up
+}  // namespace
 
 void SuccessScreen::SetParts(const Parts& parts) {
     _buttonContinue = parts.buttonContinue;
@@ -52,7 +57,12 @@ void SuccessScreen::Show() {
     const float target = static_cast<float>(App().Model().Game().TotalScore() * 10);
     // A count still running from an earlier show starts over.
     _countTween.Kill();
-    _countTween = Tweens().Float(0, target, 1, [this](float value) { ShowScore(value); });
+    _countTarget = target;
+    _countTicks = 0;
+    _countTween = Tweens().Float(0, target, 1, [this](float value) {
+        ShowScore(value);
+        TickScore(value);
+    });
     _countTween.SetEase(engine::Ease::Linear).SetTarget(this);
 }
 
@@ -87,6 +97,14 @@ void SuccessScreen::MoveOn() {
     Game& game = App().Model().Game();
     game.SetCurrentLevel(game.CurrentLevel() + 1);
     App().Manager().Event().OnGameModeHome();
+}
+
+void SuccessScreen::TickScore(float score) {
+    if (_countTarget <= 0) return;
+    const int ticks = static_cast<int>(score / _countTarget * COUNT_TICKS);
+    if (ticks <= _countTicks) return;
+    _countTicks = ticks;
+    App().Manager().PlaySound(SoundCategory::EffectScoreTick);
 }
 
 void SuccessScreen::ShowScore(float score) {

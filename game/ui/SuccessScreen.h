@@ -36,7 +36,8 @@ public:
     /// Holds the back key and listens to the button.
     void Register() override;
     void UnRegister() override;
-    /// Plays the confetti, fades in over 0.5 s (InQuad) and counts the score up over 1 s.
+    /// Plays the confetti, fades in over 0.5 s (InQuad) and counts the score up over 1 s, with a
+    /// tick sound at each tenth of the way.
     void Show() override;
     /// Fades out over 0.2 s (OutQuad) and stops the confetti.
     void Hide() override;
@@ -51,6 +52,8 @@ private:
     /// Clears the confetti, advances the level by one and returns home.
     void MoveOn();
     void ShowScore(float score);
+    /// The count-up's tick sound each time the shown score passes another tenth of the target.
+    void TickScore(float score);
 
     engine::Ref<engine::Button> _buttonContinue;
     engine::Ref<engine::ParticleSystem> _effectConfetti;
@@ -59,6 +62,8 @@ private:
     engine::Ref<engine::Text> _textContinue;
     engine::Ref<engine::Text> _textScoreCaption;
     float _totalScore = 0;
+    float _countTarget = 0;
+    int _countTicks = 0;                    // tenths of the target passed so far
     engine::EventId _continueListener = 0;  // non-zero while registered
     engine::Tween _countTween;              // the score count-up
 };

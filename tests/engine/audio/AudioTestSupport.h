@@ -35,6 +35,21 @@ inline double Rms(const std::vector<int16_t>& pcm, std::size_t from, std::size_t
     return std::sqrt(sum / double(2 * (to - from))) / 32768.0;
 }
 
+/// Amplitude (0..1 of full scale) of the sine at `hz` in the left channel over frames [from, to):
+/// one bin of a discrete Fourier transform, exact when the stretch holds whole periods.
+inline double Amplitude(const std::vector<int16_t>& pcm, std::size_t from, std::size_t to,
+                        double hz) {
+    to = std::min(to, pcm.size() / 2);
+    if (from >= to) return 0;
+    double re = 0, im = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double phase = 2 * std::numbers::pi * hz * double(i) / kRate;
+        re += pcm[2 * i] * std::cos(phase);
+        im += pcm[2 * i] * std::sin(phase);
+    }
+    return 2 * std::hypot(re, im) / double(to - from) / 32768.0;
+}
+
 /// The largest absolute sample over frames [from, to).
 inline int Peak(const std::vector<int16_t>& pcm, std::size_t from, std::size_t to) {
     to = std::min(to, pcm.size() / 2);

@@ -174,15 +174,17 @@ TEST_F(SoundManagerTest, TheUnsavedMuteWorksOnlyWithTheSwitchOnAndTwoCallsReturn
     EXPECT_FALSE(Stored().isToggleSoundSFX);
 }
 
-TEST_F(SoundManagerTest, InitializeSetsTheEffectsLevelFromTheSwitchAndLeavesTheMusic) {
+TEST_F(SoundManagerTest, InitializeSetsBothLevelsAtOnceFromTheSwitches) {
     scene.user->SetIsToggleSoundSFX(false);
     scene.user->SetIsToggleSoundMusic(false);
     sound->Initialize();
     EXPECT_EQ(Db("sfxVolume"), -80);
-    EXPECT_EQ(Db("musicVolume"), 0);
+    EXPECT_EQ(Db("musicVolume"), -80);
     scene.user->SetIsToggleSoundSFX(true);
+    scene.user->SetIsToggleSoundMusic(true);
     sound->Initialize();
     EXPECT_EQ(Db("sfxVolume"), 0);
+    EXPECT_EQ(Db("musicVolume"), 0);
 }
 
 TEST_F(SoundManagerTest, ToggleMusicFadesTheMusicGroupOverEightTenthsOfASecond) {
@@ -215,6 +217,42 @@ TEST_F(SoundManagerTest, ToggleMusicFadesTheMusicGroupOverEightTenthsOfASecond) 
     EXPECT_NEAR(Db("musicVolume"), -80 * std::pow(0.75f, 3.0f), 2.0);
     StepFrames(36);
     EXPECT_EQ(Db("musicVolume"), 0);
+}
+
+TEST_F(SoundManagerTest, ChangingTheMusicCrossfadesTunesAndAStingPlaysOnce) {
+    sound->Bgms.push_back({SoundCategory::Bgm2, Tone(0.5, 330, 0.5), true});
+    sound->Bgms.push_back({SoundCategory::StingSuccess, Tone(0.3, 550, 0.5), false});
+    sound->Awake();  // joins the catalogue again
+    // Each tune's amplitude over the 0.1 s (6 frames) from `frame`.
+    auto at = [this](int frame, double hz) {
+        return testsupport::Amplitude(pcm, std::size_t(frame) * kFrameSamples,
+                                      std::size_t(frame + 6) * kFrameSamples, hz);
+    };
+
+    sound->ChangeTo(SoundCategory::Bgm1);
+    StepFrames(42);
+    const double level = at(36, 220);  // faded in
+    EXPECT_GT(level, 0.1);
+    EXPECT_LT(at(0, 220), 0.3 * level);
+    sound->ChangeTo(SoundCategory::Bgm1);  // already playing: goes on without a dip
+    StepFrames(6);
+    EXPECT_NEAR(at(42, 220), level, 0.01);
+
+    sound->ChangeTo(SoundCategory::Bgm2);
+    StepFrames(42);
+    EXPECT_GT(at(48 + 12, 220), 0.2 * level);  // both sound while they cross
+    EXPECT_GT(at(48 + 12, 330), 0.2 * level);
+    EXPECT_LT(at(48 + 36, 220), 0.01);
+    EXPECT_NEAR(at(48 + 36, 330), level, 0.01);
+    EXPECT_EQ(sound->CurrentMusic(), SoundCategory::Bgm2);
+
+    // The sting is music too, but plays once: after it (and the tune's fade-out) all is quiet.
+    sound->ChangeTo(SoundCategory::StingSuccess);
+    StepFrames(60);
+    EXPECT_GT(at(90 + 12, 550), 0.2 * level);
+    EXPECT_LT(Level(90 + 42, 90 + 60), 0.001);
+    for (const auto& pooled : sound->AudioSources)
+        EXPECT_FALSE(pooled->Source().IsPlaying());
 }
 
 TEST_F(SoundManagerTest, ACategoryWithoutAClipLogsItsNameOnceAndPlaysNothing) {
