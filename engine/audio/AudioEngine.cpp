@@ -105,7 +105,8 @@ bool AudioEngine::OpenLoopback(std::string* reason) {
     std::vector<ALCint> attributes = {
         ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
         ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kSampleRate};
-    // Levels as set: no limiter squeezing loud mixes, no head-related filtering.
+    // Levels as set: not the library's limiter, which delays the output by its look-ahead (our
+    // PeakLimiter holds the mix under full scale without delay); no head-related filtering.
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter"))
         attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_HRTF"))
@@ -125,6 +126,7 @@ bool AudioEngine::OpenLoopback(std::string* reason) {
     pcm_.assign(kRenderChunk * kChannels, 0);
     time_ = 0;
     rendered_ = 0;
+    limiter_ = PeakLimiter(kSampleRate);
     return true;
 }
 
@@ -200,6 +202,7 @@ void AudioEngine::Render(std::size_t frames) {
     while (frames > 0) {
         const std::size_t n = std::min(frames, kRenderChunk);
         device_->render(device_->device, mixed_.data(), static_cast<ALCsizei>(n));
+        limiter_.Process(mixed_.data(), n, kChannels);
         for (std::size_t i = 0; i < n * kChannels; ++i) {
             const float v = std::clamp(mixed_[i], -1.0f, 1.0f) * 32767.0f;
             pcm_[i] = static_cast<int16_t>(std::lrint(v));

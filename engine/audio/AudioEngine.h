@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/PeakLimiter.h"
 
 namespace engine {
 
@@ -77,6 +78,7 @@ private:
     std::vector<Buffer> buffers_;
     Output output_;
     std::vector<float> mixed_;
+    PeakLimiter limiter_{kSampleRate};  // the loopback mix, before it becomes 16-bit
     std::vector<int16_t> pcm_;
     double time_ = 0;
     int64_t rendered_ = 0;

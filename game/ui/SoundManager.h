@@ -30,9 +30,9 @@ public:
     static constexpr float kMusicFadeSeconds = 0.8f;
     /// How long a tune takes to fade out, and the next to fade in, when the music changes.
     static constexpr float kMusicChangeSeconds = 0.5f;
-    /// A tune's own volume once faded in: half (-6 dB), so the effects stand out over it and the
+    /// A tune's own volume once faded in: 0.4 (-8 dB), so the effects stand out over it and the
     /// two together stay clear of clipping.
-    static constexpr float kMusicLevel = 0.5f;
+    static constexpr float kMusicLevel = 0.4f;
 
     /// The engine's mixer (set at Awake when unset): "musicVolume" and "sfxVolume" in decibels.
     engine::AudioMixer* Mixer = nullptr;
@@ -83,8 +83,8 @@ public:
     void ChangeToBgm();
     /// Fades the music out and stops it.
     void Stop();
-    /// The source's volume from 0 to the music level over `seconds` (game-independent time: bullet time and
-    /// pauses do not hold it).
+    /// The source's volume from 0 to the music level over `seconds` (game-independent time: bullet
+    /// time and pauses do not hold it).
     void FadeIn(engine::AudioSource& source, float seconds);
     /// The source's volume from where it is to 0 over `seconds`, then the source stops.
     void FadeOut(engine::AudioSource& source, float seconds);
