@@ -1,5 +1,6 @@
 // blobroad_soundgen: the same bytes every run, every clip at about -3 dBFS starting and ending at
-// zero, one clip per sound category, and content/sounds exactly what it writes.
+// zero, soft body sounds and bright rewards, one clip per sound category, and content/sounds
+// exactly what it writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "engine/audio/WavFile.h"
@@ -72,6 +74,38 @@ TEST_F(SoundgenTest, EveryClipPeaksNearMinus3DbfsAndStartsAndEndsAtZero) {
         EXPECT_LE(db, -2.0);
         EXPECT_LT(std::abs(int(wav.samples.front())), 328);  // 1% of full scale
         EXPECT_LT(std::abs(int(wav.samples.back())), 328);
+    }
+}
+
+// The body's sounds are soft and low, the rewards bright: each clip's RMS frequency (the square
+// root of its spectrum's second moment, from the level of its sample-to-sample differences).
+TEST_F(SoundgenTest, TheBodysSoundsAreSoftAndTheRewardsBright) {
+    const Files files = Generate("out");
+    const struct {
+        const char* clip;
+        double lowHz, highHz;
+    } cases[] = {
+        {"EffectPop", 300, 1000},        {"EffectSquish", 300, 1000},
+        {"EffectHop", 300, 1000},        {"EffectCoinPickup", 1500, 4000},
+        {"EffectGetItem", 1500, 4000},   {"EffectScoreTick", 1500, 4000},
+        {"EffectShortCoin", 1500, 4000}, {"EffectGetCoin", 1500, 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        const std::string& bytes = files.at(std::string(c.clip) + ".wav");
+        engine::WavData wav;
+        std::string reason;
+        ASSERT_TRUE(engine::ParseWav({bytes.begin(), bytes.end()}, &wav, &reason)) << reason;
+        double level = 0, change = 0;
+        for (std::size_t i = 1; i < wav.samples.size(); ++i) {
+            const double d = double(wav.samples[i]) - wav.samples[i - 1];
+            level += double(wav.samples[i]) * wav.samples[i];
+            change += d * d;
+        }
+        const double hz =
+            wav.sampleRate / std::numbers::pi * std::asin(std::sqrt(change / level) / 2);
+        EXPECT_GE(hz, c.lowHz);
+        EXPECT_LE(hz, c.highHz);
     }
 }
 
