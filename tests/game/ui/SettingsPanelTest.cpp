@@ -1,0 +1,250 @@
+// The settings panel of the home screen in the flow scene with the real screens: opened from the
+// gear, its switches flip the stored user record, and it closes without starting a play.
+#include "game/ui/SettingsPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/JSONDataUser.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/SoundSource.h"
+#include "tests/game/ui/ScreensFixture.h"
+
+namespace {
+
+using engine::PointerScriptEvent;
+using game::GameMode;
+using game::SettingsSwitch;
+
+constexpr const char* kUserKey = "com.blobroad.game.user";
+
+class SettingsPanelTest : public testsupport::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        OpenSound();
+    }
+    /// Mixes the run's sound (and drops it), so that sources play as on a device.
+    void OpenSound() {
+        std::string error;
+        ASSERT_TRUE(app->Audio().OpenLoopback(&error)) << error;
+        app->Audio().SetOutput([](const int16_t*, std::size_t) {});
+    }
+    /// Home entered and faded in (it takes presses 0.7 s after the show).
+    void AtHome() {
+        Modes().Change(GameMode::Home, 0);
+        StepSeconds(0.8);
+    }
+    /// Ends this run and starts a new one on the same store: a relaunch.
+    void Relaunch(engine::ApplicationOptions launch = {}) {
+        app.reset();
+        game::LocalizationManager::ResetLanguageState();
+        NewRun(launch);
+        OpenSound();
+        Load([this](engine::Application& a) {
+            s = game::BuildGameScene(a, options);
+            s.managers.playerFactory->SetSource(
+                {game::BodyTemplates::Make("BodyTest", {1, 1, 1, 1}, 0.5f)});
+            AddToScene(a);
+        });
+        StepFrames(1);
+    }
+
+    game::SettingsPanel& Panel() { return *ui.settings; }
+    engine::RectTransform& Part(engine::SceneObject* root, const char* name) {
+        engine::SceneObject* o = root->FindDeep(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o->GetComponent<engine::RectTransform>();
+    }
+    engine::Vector2 Gear() { return ViewportOf(Part(ui.home->Container(), "ButtonSettings")); }
+    engine::RectTransform& Row(SettingsSwitch which) {
+        static const char* const names[] = {"Music", "Sound", "Haptics"};
+        return Part(Panel().Container(), names[static_cast<int>(which)]);
+    }
+    void TapAt(engine::Vector2 p) { Tap(p.x, p.y); }
+    /// The panel is on screen and takes presses.
+    bool PanelShown() {
+        return Panel().Container()->ActiveInHierarchy() && Panel().ContainerGroup()->blocksRaycasts;
+    }
+    std::string Label(SettingsSwitch which) {
+        return Row(which).Owner().FindDeep("Label")->GetComponent<engine::Text>()->GetText();
+    }
+    /// What the switch shows: on is the knob at the right of a green pill, off the knob at the
+    /// left of a grey one.
+    bool ShowsOn(SettingsSwitch which) {
+        engine::SceneObject& row = Row(which).Owner();
+        const float knobX = Part(&row, "Knob").anchoredPosition.x;
+        const engine::Color track = row.FindDeep("Track")->GetComponent<engine::Image>()->color;
+        const bool green = track.g > track.r + 0.2f && track.g > track.b + 0.2f;
+        if (knobX == game::SettingsPanel::kKnobOnX && green) return true;
+        EXPECT_EQ(knobX, game::SettingsPanel::kKnobOffX) << "knob between the ends";
+        EXPECT_FALSE(green) << "pill green with the knob off";
+        return false;
+    }
+    game::JSONDataUser Stored() {
+        std::string error;
+        auto record = game::JSONDataUser::FromJson(Prefs().GetString(kUserKey), kUserKey, &error);
+        EXPECT_TRUE(record) << error;
+        return record.value_or(game::JSONDataUser{});
+    }
+    static bool Field(const game::JSONDataUser& user, SettingsSwitch which) {
+        switch (which) {
+            case SettingsSwitch::Music:
+                return user.isToggleSoundMusic;
+            case SettingsSwitch::Sound:
+                return user.isToggleSoundSFX;
+            case SettingsSwitch::Haptics:
+                return user.isToggleHaptic;
+        }
+        return false;
+    }
+    /// A pooled source is playing the press sound.
+    bool PressSoundPlays() {
+        game::SoundManager& sound = s.root->Manager().Sound();
+        const game::SoundClipData* press = sound.GetSoundClipData(game::SoundCategory::ButtonDown);
+        if (!press) return false;
+        for (const auto& source : sound.AudioSources) {
+            engine::AudioSource* audio = source ? &source->Source() : nullptr;
+            if (audio && audio->IsPlaying() && audio->Clip() == press->clip) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SettingsPanelTest, TheGearOpensThePanelAndNoPressOnItOrAroundItStartsAPlay) {
+    AtHome();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_FALSE(PressSoundPlays());
+    TapAt(Gear());
+    EXPECT_TRUE(PressSoundPlays());
+    StepSeconds(0.4);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(Current(), GameMode::Home);
+
+    // A press on the card between the rows stays on the panel.
+    engine::RectTransform& card = Part(Panel().Container(), "Card");
+    const engine::Vector2 c = ViewportOf(card);
+    const engine::Vector2 music = ViewportOf(Row(SettingsSwitch::Music));
+    TapAt({c.x, music.y + 0.075f});  // between the ribbon and the first row
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(Current(), GameMode::Home);
+
+    // A press outside the card closes the panel; the next press plays.
+    Tap(0.5f, 0.1f);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(Current(), GameMode::Home);
+    Tap(0.5f, 0.1f);
+    EXPECT_EQ(Current(), GameMode::Play);
+    EXPECT_EQ(modeChanges, (std::vector<std::string>{"None>Home", "Home>Play"}));
+}
+
+TEST_F(SettingsPanelTest, TheCloseButtonClosesWithThePressSound) {
+    AtHome();
+    TapAt(Gear());
+    StepSeconds(0.4);
+    TapAt(ViewportOf(Part(Panel().Container(), "ButtonClose")));
+    EXPECT_TRUE(PressSoundPlays());
+    EXPECT_FALSE(PanelShown());
+    StepSeconds(0.3);
+    EXPECT_FALSE(Panel().Container()->ActiveSelf());
+    EXPECT_EQ(Current(), GameMode::Home);
+}
+
+// Each switch flips its value in the stored record and shows it; a relaunch opens the panel on
+// the stored values.
+TEST_F(SettingsPanelTest, EachSwitchFlipsTheStoredRecordAndShowsItAfterARelaunch) {
+    for (SettingsSwitch which :
+         {SettingsSwitch::Music, SettingsSwitch::Sound, SettingsSwitch::Haptics}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        AtHome();
+        TapAt(Gear());
+        StepSeconds(0.4);
+        const bool before = Field(Stored(), which);
+        EXPECT_EQ(ShowsOn(which), before);
+        TapAt(ViewportOf(Part(&Row(which).Owner(), "Switch")));
+        EXPECT_TRUE(PressSoundPlays());
+        StepSeconds(0.3);
+        const game::JSONDataUser stored = Stored();
+        EXPECT_EQ(Field(stored, which), !before);
+        EXPECT_EQ(ShowsOn(which), !before);
+        for (SettingsSwitch other :
+             {SettingsSwitch::Music, SettingsSwitch::Sound, SettingsSwitch::Haptics})
+            if (other != which) {
+                EXPECT_EQ(Field(stored, other), before) << static_cast<int>(other);
+            }
+
+        Relaunch();
+        AtHome();
+        TapAt(Gear());
+        StepSeconds(0.4);
+        EXPECT_EQ(ShowsOn(which), !before);
+        // Back on for the next case.
+        TapAt(ViewportOf(Row(which)));
+        StepSeconds(0.3);
+        EXPECT_EQ(Field(Stored(), which), before);
+        EXPECT_EQ(ShowsOn(which), before);
+        Relaunch();
+    }
+}
+
+TEST_F(SettingsPanelTest, TheBackKeyClosesThePanelAndThenDoesWhatItDidBefore) {
+    AtHome();
+    TapAt(Gear());
+    StepSeconds(0.4);
+    Inject(PointerScriptEvent::Kind::Back);
+    StepFrames(1);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(Current(), GameMode::Home);
+    // Closed: the home state takes the key and ignores it, and the gear still opens the panel.
+    Inject(PointerScriptEvent::Kind::Back);
+    StepFrames(1);
+    EXPECT_EQ(Current(), GameMode::Home);
+    EXPECT_EQ(s.managers.backKey->windowStack.size(), 1u);
+    TapAt(Gear());
+    EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(SettingsPanelTest, LeavingHomeClosesThePanel) {
+    AtHome();
+    TapAt(Gear());
+    StepSeconds(0.4);
+    Modes().Change(GameMode::Play, 0);
+    StepSeconds(0.3);
+    EXPECT_FALSE(Panel().Container()->ActiveSelf());
+    EXPECT_TRUE(s.managers.backKey->windowStack.empty() ||
+                s.managers.backKey->windowStack.back() != &Panel());
+}
+
+TEST_F(SettingsPanelTest, ThePanelIsLocalized) {
+    const struct {
+        engine::SystemLanguage language;
+        const char *title, *music, *sound, *haptics;
+    } cases[] = {
+        {engine::SystemLanguage::English, "SETTINGS", "MUSIC", "SOUND", "HAPTICS"},
+        {engine::SystemLanguage::Japanese, "設定", "音楽", "効果音", "振動"},
+        {engine::SystemLanguage::German, "EINSTELLUNGEN", "MUSIK", "TON", "VIBRATION"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        engine::ApplicationOptions launch;
+        launch.language = c.language;
+        Relaunch(launch);
+        AtHome();
+        TapAt(Gear());
+        EXPECT_EQ(
+            Part(Panel().Container(), "Title").Owner().GetComponent<engine::Text>()->GetText(),
+            c.title);
+        EXPECT_EQ(Label(SettingsSwitch::Music), c.music);
+        EXPECT_EQ(Label(SettingsSwitch::Sound), c.sound);
+        EXPECT_EQ(Label(SettingsSwitch::Haptics), c.haptics);
+    }
+}
+
+}  // namespace
