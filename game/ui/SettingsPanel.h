@@ -73,6 +73,8 @@ public:
     /// Closes: stops taking presses at once and fades out over 0.15 s. Logs "Settings close".
     void Hide() override;
     void SetData() override;
+    /// The title and the labels in the current language, each made smaller when it would not fit
+    /// its ribbon or row on one line.
     void SetText() override;
 
     /// Closes the panel.

@@ -238,9 +238,11 @@ TEST_F(SettingsPanelTest, ThePanelIsLocalized) {
         Relaunch(launch);
         AtHome();
         TapAt(Gear());
-        EXPECT_EQ(
-            Part(Panel().Container(), "Title").Owner().GetComponent<engine::Text>()->GetText(),
-            c.title);
+        auto* title = Part(Panel().Container(), "Title").Owner().GetComponent<engine::Text>();
+        EXPECT_EQ(title->GetText(), c.title);
+        // On one line inside the ribbon, clear of its rounded ends.
+        const engine::RectTransform& ribbon = Part(Panel().Container(), "Ribbon");
+        EXPECT_LE(title->PreferredSize().x, ribbon.sizeDelta.x - ribbon.sizeDelta.y * 0.5f);
         EXPECT_EQ(Label(SettingsSwitch::Music), c.music);
         EXPECT_EQ(Label(SettingsSwitch::Sound), c.sound);
         EXPECT_EQ(Label(SettingsSwitch::Haptics), c.haptics);
