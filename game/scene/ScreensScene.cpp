@@ -249,16 +249,17 @@ SettingsPanel* BuildSettings(SceneObject& viewContainer) {
     dim->raycastTarget = true;
     parts.dim = &dim->Owner();
 
-    constexpr Vector2 kCard{600, 600};
-    RectTransform* card = Rect(*c, "Card", {0.5f, 0.5f}, {0, 0}, kCard);
+    // The card's top at 300 over the view's centre, its bottom at 270 under it.
+    constexpr Vector2 kCard{600, 570};
+    RectTransform* card = Rect(*c, "Card", {0.5f, 0.5f}, {0, 15}, kCard);
     parts.card = &card->Owner();
     AddImage(Rect(card->Owner(), "Lip", {0.5f, 0.5f}, {0, -14}, kCard), Color::Rgb8(170, 186, 222),
              48);
     AddImage(Fill(card->Owner(), "Face"), kWhite, 48)->raycastTarget = true;
     parts.textTitle = AddRibbon(card->Owner(), "Ribbon", {0.5f, 1}, {0, 0}, {420, 100}, kBlue, 50);
-    parts.switches[0] = AddSwitchRow(card->Owner(), "Music", 110);
-    parts.switches[1] = AddSwitchRow(card->Owner(), "Sound", -20);
-    parts.switches[2] = AddSwitchRow(card->Owner(), "Haptics", -150);
+    parts.switches[0] = AddSwitchRow(card->Owner(), "Music", 95);
+    parts.switches[1] = AddSwitchRow(card->Owner(), "Sound", -35);
+    parts.switches[2] = AddSwitchRow(card->Owner(), "Haptics", -165);
 
     BuiltButton close =
         AddButton(card->Owner(), "Close", "ButtonClose", {1, 1}, {-20, -20}, {84, 84}, kRed, 10, 7);

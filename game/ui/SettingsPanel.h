@@ -10,13 +10,18 @@
 // record's value: green with the knob on the right when on, grey with the knob on the left when
 // off. Every open reads the three values from the user record again.
 //
-// Layout (canvas units of the 750-wide 9:16 reference; the card centred in the view): the card
-// 600 x 620 with the rows' centres 130, 0 and -130 above the card's centre (each 520 x 108, the
-// pill 120 x 64 centred 180 right of the row's centre), the close button 84 across centred on the
-// card's top-right corner less 20. At the default 540 x 960 headless window (0.72 px a unit) the
-// centres are, in pixels from the top left (and in pointer-script units, origin bottom left):
-//   Music switch (400, 386) (0.741, 0.598), Sound switch (400, 480) (0.741, 0.500),
-//   Haptics switch (400, 573) (0.741, 0.403), close (472, 271) (0.874, 0.718).
+// Layout, canvas units of the 750-wide 9:16 reference: the card 600 x 570, its top 300 above the
+// view's centre; the switch rows (520 x 108, each a button as a whole) centred 110, -20 and -150
+// from the view's centre, each pill (120 x 64) 180 right of its row's centre; the close button
+// (84 across) at (280, 280) from the view's centre, 20 in from the card's top-right corner, on the
+// title ribbon's right. At the default 540 x 960 headless window (0.72 px a unit) the centres are,
+// in pixels from the top left and in pointer-script units (origin bottom left):
+//   Music switch   (400, 401)  0.740 0.5825
+//   Sound switch   (400, 494)  0.740 0.485
+//   Haptics switch (400, 588)  0.740 0.3875
+//   close          (472, 278)  0.873 0.710
+// The panel takes presses from the frame it opens; its card springs in over 0.3 s, so a script
+// that taps a switch within 0.3 s of the opening click may land up to 15 % nearer the centre.
 #pragma once
 
 #include "engine/core/Object.h"

@@ -249,4 +249,32 @@ TEST_F(SettingsPanelTest, ThePanelIsLocalized) {
     }
 }
 
+// The positions that pointer scripts tap, as the class comments and docs/screens.md give them, at
+// the default 540 x 960 window: within 0.005 of the view (under 3 px).
+TEST_F(SettingsPanelTest, TheControlsSitWhereTheDocumentedTapPositionsAre) {
+    AtHome();
+    TapAt(Gear());
+    StepSeconds(0.4);  // the card at full size
+    const struct {
+        const char* name;
+        engine::SceneObject* root;
+        engine::Vector2 at;
+    } cases[] = {
+        {"ButtonSettings", ui.home->Container(), {0.893f, 0.911f}},
+        {"Music", Panel().Container(), {0.740f, 0.5825f}},
+        {"Sound", Panel().Container(), {0.740f, 0.485f}},
+        {"Haptics", Panel().Container(), {0.740f, 0.3875f}},
+        {"ButtonClose", Panel().Container(), {0.873f, 0.710f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::RectTransform& part = Part(c.root, c.name);
+        engine::RectTransform* target =
+            std::string(c.name).starts_with("Button") ? &part : &Part(&part.Owner(), "Switch");
+        const engine::Vector2 at = ViewportOf(*target);
+        EXPECT_NEAR(at.x, c.at.x, 0.005f);
+        EXPECT_NEAR(at.y, c.at.y, 0.005f);
+    }
+}
+
 }  // namespace
