@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +19,8 @@
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundSource.h"
 #include "tests/game/ui/ScreensFixture.h"
+#include "tests/support/RenderedPlayFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace {
 
@@ -275,6 +280,53 @@ TEST_F(SettingsPanelTest, TheControlsSitWhereTheDocumentedTapPositionsAre) {
         EXPECT_NEAR(at.x, c.at.x, 0.005f);
         EXPECT_NEAR(at.y, c.at.y, 0.005f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole game drawn offscreen: the panel's pills as a player sees them at the documented tap
+// positions.
+class SettingsPanelRenderTest : public testsupport::RenderedPlayFixture {
+protected:
+    void Tap(float x, float y) {
+        app->Inject({0, PointerScriptEvent::Kind::Down, x, y});
+        StepFrames(1);
+        app->Inject({0, PointerScriptEvent::Kind::Up, x, y});
+        StepFrames(1);
+    }
+    /// The pixel at viewport point (x, y), RGB 0..255.
+    std::array<int, 3> PixelAt(float x, float y) {
+        const std::vector<uint8_t> rgba = app->GetRenderer()->ReadPixels();
+        const int w = app->GetRenderer()->Width(), h = app->GetRenderer()->Height();
+        const int px = static_cast<int>(x * w), py = static_cast<int>((1 - y) * h);
+        const std::size_t i = (static_cast<std::size_t>(py) * w + px) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    static bool Green(const std::array<int, 3>& c) { return c[1] > c[0] + 60 && c[1] > c[2] + 40; }
+    // The off pill's grey, not the white knob nor the pale row.
+    static bool Grey(const std::array<int, 3>& c) {
+        return std::abs(c[0] - c[2]) < 40 && std::abs(c[1] - c[2]) < 30 && c[2] > 150 && c[0] < 215;
+    }
+};
+
+TEST_F(SettingsPanelRenderTest, TheMusicPillTurnsFromGreenToGreyWhenTapped) {
+    Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::ShippedScene()); });
+    StepSeconds(2.5);  // Home takes presses from 2.42 s
+    Tap(0.8933f, 0.9115f);
+    StepSeconds(0.5);
+    // The pill left of the knob (on: knob at the right), 30 px left of the pill's centre.
+    const float pillLeftX = 0.740f - 30.0f / 540;
+    const std::array<int, 3> on = PixelAt(pillLeftX, 0.5825f);
+    EXPECT_TRUE(Green(on)) << on[0] << "," << on[1] << "," << on[2];
+    Tap(0.740f, 0.5825f);
+    StepSeconds(0.5);
+    // Off: the knob has moved left, and the pill's right end shows grey.
+    const std::array<int, 3> off = PixelAt(0.740f + 30.0f / 540, 0.5825f);
+    EXPECT_TRUE(Grey(off)) << off[0] << "," << off[1] << "," << off[2];
+    EXPECT_FALSE(Root().Model().User().isToggleSoundMusic());
+    EXPECT_EQ(Root().Model().Game().CurrentGameMode(), game::GameMode::Home);
 }
 
 }  // namespace
