@@ -257,6 +257,8 @@ SettingsPanel* BuildSettings(SceneObject& viewContainer) {
              48);
     AddImage(Fill(card->Owner(), "Face"), kWhite, 48)->raycastTarget = true;
     parts.textTitle = AddRibbon(card->Owner(), "Ribbon", {0.5f, 1}, {0, 0}, {420, 100}, kBlue, 50);
+    // The ribbon stands out above the card; a press on it is a press on the card, not outside.
+    card->Owner().FindDeep("Ribbon")->FindDeep("Face")->GetComponent<Image>()->raycastTarget = true;
     parts.switches[0] = AddSwitchRow(card->Owner(), "Music", 95);
     parts.switches[1] = AddSwitchRow(card->Owner(), "Sound", -35);
     parts.switches[2] = AddSwitchRow(card->Owner(), "Haptics", -165);

@@ -133,13 +133,17 @@ TEST_F(SettingsPanelTest, TheGearOpensThePanelAndNoPressOnItOrAroundItStartsAPla
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(Current(), GameMode::Home);
 
-    // A press on the card between the rows stays on the panel.
+    // A press on the card or on the title ribbon above it stays on the panel.
     engine::RectTransform& card = Part(Panel().Container(), "Card");
     const engine::Vector2 c = ViewportOf(card);
     const engine::Vector2 music = ViewportOf(Row(SettingsSwitch::Music));
-    TapAt({c.x, music.y + 0.075f});  // between the ribbon and the first row
-    EXPECT_TRUE(PanelShown());
-    EXPECT_EQ(Current(), GameMode::Home);
+    const engine::Vector2 ribbon = ViewportOf(Part(Panel().Container(), "Ribbon"));
+    for (const engine::Vector2 at : {engine::Vector2{c.x, music.y + 0.075f},  // over the first row
+                                     engine::Vector2{ribbon.x, ribbon.y + 0.035f}}) {  // its top
+        TapAt(at);
+        EXPECT_TRUE(PanelShown()) << at.x << " " << at.y;
+        EXPECT_EQ(Current(), GameMode::Home);
+    }
 
     // A press outside the card closes the panel; the next press plays.
     Tap(0.5f, 0.1f);
