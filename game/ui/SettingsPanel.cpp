@@ -165,6 +165,9 @@ void SettingsPanel::Flip(SettingsSwitch which) {
             break;
         case SettingsSwitch::Haptics:
             managers.Haptic().Toggle(!IsOn(SettingsSwitch::Haptics), true);
+            // The press's own pulse came on its release, while the switch was still off: the
+            // switched-on motor answers now.
+            if (IsOn(SettingsSwitch::Haptics)) managers.Haptic().Trigger(ImpactFeedback::Light);
             break;
     }
     ShowSwitch(which, true);

@@ -8,7 +8,8 @@
 // (Music: SoundManager::ToggleMusic, Sound: SoundManager::ToggleSFX(true), Haptics:
 // HapticManager::Toggle(!on, true)), which save the user record; the pill then shows the user
 // record's value: green with the knob on the right when on, grey with the knob on the left when
-// off. Every open reads the three values from the user record again.
+// off. Every open reads the three values from the user record again. Switching haptics on gives a
+// light pulse at once (the press's own pulse, on its release, came while they were still off).
 //
 // Layout, canvas units of the 750-wide 9:16 reference: the card 600 x 570, its top 300 above the
 // view's centre; the switch rows (520 x 108, each a button as a whole) centred 110, -20 and -150

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -201,6 +202,30 @@ TEST_F(SettingsPanelTest, EachSwitchFlipsTheStoredRecordAndShowsItAfterARelaunch
         EXPECT_EQ(ShowsOn(which), before);
         Relaunch();
     }
+}
+
+// On a phone with a motor each press on the Haptics switch is felt once: switching off with the
+// press's own pulse, switching on with the pulse that follows it.
+TEST_F(SettingsPanelTest, EachPressOnTheHapticsSwitchIsFeltOnce) {
+    struct Motor final : engine::Haptics {
+        int impacts = 0;
+        bool IsSupported() const override { return true; }
+        void Impact(engine::ImpactStyle) override { ++impacts; }
+        void Notification(engine::NotificationType) override {}
+        void Selection() override {}
+    } motor;
+    app->SetHaptics(&motor);
+    AtHome();
+    TapAt(Gear());
+    StepSeconds(0.4);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        motor.impacts = 0;
+        TapAt(ViewportOf(Row(SettingsSwitch::Haptics)));
+        EXPECT_EQ(Field(Stored(), SettingsSwitch::Haptics), on);
+        EXPECT_EQ(motor.impacts, 1);
+    }
+    app->SetHaptics(nullptr);
 }
 
 TEST_F(SettingsPanelTest, TheBackKeyClosesThePanelAndThenDoesWhatItDidBefore) {
