@@ -43,3 +43,10 @@ for size in 540x960 540x1170 720x960; do
     echo "screens $tag: done"
   done
 done
+
+# The settings panel over home (taps from docs/screens.md): opened at 2.6, Music switched off.
+settings="$work/settings.txt"
+printf '2.6 down 0.8933 0.9115\n2.65 up\n3.2 down 0.740 0.5825\n3.25 up\n' >"$settings"
+"$exe" --seed 1 --headless --data-dir "$work/data-settings" --seconds 4 --input "$settings" \
+  --screenshot "$out/settings.png@3.8" >/dev/null
+echo "settings: done"

@@ -22,6 +22,7 @@
 #include "game/ui/HomeScreen.h"
 #include "game/ui/LevelProgressScreen.h"
 #include "game/ui/ScoreScreen.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/SuccessScreen.h"
 #include "game/ui/TitleScreen.h"
 
@@ -109,11 +110,13 @@ struct BuiltButton {
 // A rounded button with a darker lip under it and press feedback: it shrinks to 0.92 and darkens
 // while pressed. The lip stays put, so the pressed face seems to sink into it.
 // `name` is the button's own object, under a holder named `holderName`.
+// `lipDrop`: how far the lip shows under the face, canvas units.
 BuiltButton AddButton(SceneObject& parent, const char* holderName, const char* name, Vector2 anchor,
-                      Vector2 position, Vector2 size, const Color& color, float fontSize) {
+                      Vector2 position, Vector2 size, const Color& color, float fontSize,
+                      float lipDrop = 10) {
     const float radius = size.y * 0.5f;
     RectTransform* holder = Rect(parent, holderName, anchor, position, size);
-    AddImage(Rect(holder->Owner(), "Lip", {0.5f, 0.5f}, {0, -10}, size), Darker(color, 0.7f),
+    AddImage(Rect(holder->Owner(), "Lip", {0.5f, 0.5f}, {0, -lipDrop}, size), Darker(color, 0.7f),
              radius);
     RectTransform* face = Fill(holder->Owner(), name);
     auto* image = face->Owner().AddComponent<Image>();
@@ -174,12 +177,114 @@ TitleScreen* BuildTitle(SceneObject& viewContainer) {
     return screen;
 }
 
-// "TAP TO PLAY" on a soft pill near the bottom, and over it a drag hint of white figures: a
-// vertical track with a knob that glides up and down between two chevrons. The whole screen
-// takes the press.
-HomeScreen* BuildHome(SceneObject& viewContainer, engine::TweenEngine& tweens) {
+// A round white button with a blue lip and a blue gear (six teeth around a disc with a white hole),
+// in the top-right corner level with the level label. Pressed, it shrinks and the gear darkens.
+engine::Button* AddSettingsButton(SceneObject& parent) {
+    constexpr Vector2 size{96, 96};
+    RectTransform* holder = Rect(parent, "Settings", {1, 1}, {-80, -118}, size);
+    AddImage(Rect(holder->Owner(), "Lip", {0.5f, 0.5f}, {0, -7}, size), kBlue, 48);
+    RectTransform* face = Fill(holder->Owner(), "ButtonSettings");
+    auto* image = face->Owner().AddComponent<Image>();
+    image->color = kWhite;
+    image->cornerRadius = 48;
+    auto* button = face->Owner().AddComponent<engine::Button>();
+    button->targetGraphic = image;
+
+    RectTransform* gear = Rect(face->Owner(), "Gear", {0.5f, 0.5f}, {0, 0}, {66, 66});
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* teeth = Rect(gear->Owner(), ("Teeth" + std::to_string(i)).c_str(),
+                                    {0.5f, 0.5f}, {0, 0}, {66, 17});
+        teeth->Owner().SetLocalEulerAngles({0, 0, 30.0f + 60.0f * i});
+        AddImage(teeth, kBlue, 4);
+    }
+    AddImage(Rect(gear->Owner(), "Body", {0.5f, 0.5f}, {0, 0}, {50, 50}), kBlue, 25);
+    Image* hole = AddImage(Rect(gear->Owner(), "Hole", {0.5f, 0.5f}, {0, 0}, {20, 20}), kWhite, 10);
+
+    auto* handler = face->Owner().AddComponent<ButtonHandler>();
+    handler->target = face;
+    handler->pressedSize = {0.9f, 0.9f};
+    handler->nomalBgColor = handler->pressedBgColor = kWhite;
+    handler->nomalContentColor = kBlue;
+    handler->pressedContentColor = kBlueDeep;
+    handler->ignoreMaskableGraphic = {hole};
+    return button;
+}
+
+// One switch row of the settings card: a pale rounded row (the button: it darkens and shrinks a
+// little while pressed) with the label on the left and a pill with a lip and a white knob on the
+// right. The panel colours the pill and places the knob.
+SettingsPanel::SwitchParts AddSwitchRow(SceneObject& card, const char* name, float y) {
+    constexpr Color kRow = Color::Rgb8(236, 241, 252);
+    RectTransform* row = Rect(card, name, {0.5f, 0.5f}, {0, y}, {520, 108});
+    auto* image = row->Owner().AddComponent<Image>();
+    image->color = kRow;
+    image->cornerRadius = 30;
+    SettingsPanel::SwitchParts parts;
+    parts.button = row->Owner().AddComponent<engine::Button>();
+    parts.button->targetGraphic = image;
+    auto* handler = row->Owner().AddComponent<ButtonHandler>();
+    handler->pressedSize = {0.97f, 0.97f};
+    handler->nomalBgColor = kRow;
+    handler->pressedBgColor = Darker(kRow, 0.92f);
+
+    parts.label =
+        AddText(Rect(row->Owner(), "Label", {0, 0.5f}, {190, 0}, {320, 80}), "", 40, kBlueDeep);
+    parts.label->horizontal = engine::HorizontalAlign::Left;
+    RectTransform* pill = Rect(row->Owner(), "Switch", {0.5f, 0.5f}, {180, 0}, {120, 64});
+    parts.lip = AddImage(Rect(pill->Owner(), "Lip", {0.5f, 0.5f}, {0, -5}, {120, 64}), kWhite, 32);
+    parts.track = AddImage(Fill(pill->Owner(), "Track"), kWhite, 32);
+    parts.knob = Rect(pill->Owner(), "Knob", {0.5f, 0.5f}, {SettingsPanel::kKnobOffX, 0}, {52, 52});
+    AddImage(parts.knob, kWhite, 26);
+    return parts;
+}
+
+// The settings panel over every screen: a dim, then a white card with a lip, a blue title ribbon
+// across its top edge, the three switch rows, and a round red close button with a white cross on
+// the card's top-right corner.
+SettingsPanel* BuildSettings(SceneObject& viewContainer) {
     SceneObject* c = nullptr;
-    auto* screen = AddScreen<HomeScreen>(viewContainer, "HomeScreen", c);
+    auto* screen = AddScreen<SettingsPanel>(viewContainer, "SettingsPanel", c);
+    SettingsPanel::Parts parts;
+    Image* dim = AddImage(Fill(*c, "Dim"), {0, 0, 0, 0.45f});
+    dim->raycastTarget = true;
+    parts.dim = &dim->Owner();
+
+    // The card's top at 300 over the view's centre, its bottom at 270 under it.
+    constexpr Vector2 kCard{600, 570};
+    RectTransform* card = Rect(*c, "Card", {0.5f, 0.5f}, {0, 15}, kCard);
+    parts.card = &card->Owner();
+    AddImage(Rect(card->Owner(), "Lip", {0.5f, 0.5f}, {0, -14}, kCard), Color::Rgb8(170, 186, 222),
+             48);
+    AddImage(Fill(card->Owner(), "Face"), kWhite, 48)->raycastTarget = true;
+    parts.textTitle = AddRibbon(card->Owner(), "Ribbon", {0.5f, 1}, {0, 0}, {420, 100}, kBlue, 50);
+    // The ribbon stands out above the card; a press on it is a press on the card, not outside.
+    card->Owner().FindDeep("Ribbon")->FindDeep("Face")->GetComponent<Image>()->raycastTarget = true;
+    parts.switches[0] = AddSwitchRow(card->Owner(), "Music", 95);
+    parts.switches[1] = AddSwitchRow(card->Owner(), "Sound", -35);
+    parts.switches[2] = AddSwitchRow(card->Owner(), "Haptics", -165);
+
+    BuiltButton close =
+        AddButton(card->Owner(), "Close", "ButtonClose", {1, 1}, {-20, -20}, {84, 84}, kRed, 10, 7);
+    for (float angle : {45.0f, -45.0f}) {
+        RectTransform* bar = Rect(close.button->Owner(), angle > 0 ? "Cross1" : "Cross2",
+                                  {0.5f, 0.5f}, {0, 0}, {44, 11});
+        bar->Owner().SetLocalEulerAngles({0, 0, angle});
+        AddImage(bar, kWhite, 5.5f);
+    }
+    parts.buttonClose = close.button;
+    screen->SetParts(parts);
+    screen->EnableLocalization = true;
+    return screen;
+}
+
+// "TAP TO PLAY" on a soft pill near the bottom, and over it a drag hint of white figures: a
+// vertical track with a knob that glides up and down between two chevrons; the settings button
+// in the top-right corner. The rest of the screen takes the press.
+// Returns the parts for the caller to complete with the settings panel and set.
+HomeScreen::Parts BuildHome(SceneObject& viewContainer, engine::TweenEngine& tweens,
+                            HomeScreen*& screen) {
+    SceneObject* c = nullptr;
+    screen = AddScreen<HomeScreen>(viewContainer, "HomeScreen", c);
     Image* hitArea = AddImage(Fill(*c, "HitArea"), Color::Clear());
     hitArea->raycastTarget = true;
 
@@ -210,9 +315,9 @@ HomeScreen* BuildHome(SceneObject& viewContainer, engine::TweenEngine& tweens) {
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
 
-    screen->SetParts(parts);
+    parts.buttonSettings = AddSettingsButton(*c);
     screen->EnableLocalization = true;
-    return screen;
+    return parts;
 }
 
 // The level label at the top: the number in the mode's colour on a white pill that sits on a lip
@@ -319,16 +424,19 @@ ScreensScene BuildScreens(SceneObject& canvas) {
     out.viewContainer = &Fill(*out.guiRoot, "ViewContainer")->Owner();
 
     // Child order is draw order: the result screens over the score labels, the level label over
-    // the results' dimming.
+    // the results' dimming, the settings panel over everything.
     SceneObject& screens = *out.viewContainer;
     out.title = BuildTitle(screens);
-    out.home = BuildHome(screens, canvas.GetScene().GetEngine().Tweens());
+    HomeScreen::Parts home = BuildHome(screens, canvas.GetScene().GetEngine().Tweens(), out.home);
     SceneObject* scoreContainer = nullptr;
     out.score = AddScreen<ScoreScreen>(screens, "ScoreScreen", scoreContainer);
     out.success = BuildSuccess(screens, canvas.Layer());
     out.fail = BuildFail(screens);
     out.damage = BuildDamage(screens);
     out.levelProgress = BuildLevelProgress(screens);
+    out.settings = BuildSettings(screens);
+    home.settings = out.settings;
+    out.home->SetParts(home);
     out.view->SetScreens(out.home, out.fail, out.success, out.score, out.levelProgress, out.damage);
     return out;
 }

@@ -14,6 +14,7 @@ class FailScreen;
 class HomeScreen;
 class LevelProgressScreen;
 class ScoreScreen;
+class SettingsPanel;
 class SuccessScreen;
 class TitleScreen;
 class View;
@@ -30,6 +31,7 @@ struct ScreensScene {
     SuccessScreen* success = nullptr;
     FailScreen* fail = nullptr;
     DamageScreen* damage = nullptr;
+    SettingsPanel* settings = nullptr;  // opened from the home screen
 };
 
 /// Builds the screens under `canvas` (an object with Canvas, CanvasScaler and RectTransform) and

@@ -1,12 +1,14 @@
 #include "game/ui/HomeScreen.h"
 
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace game {
 namespace {
@@ -19,6 +21,24 @@ constexpr engine::Color kFigureHidden{1, 1, 1, 0};
 void HomeScreen::SetParts(const Parts& parts) {
     _shapeRenderers.assign(parts.shapeRenderers.begin(), parts.shapeRenderers.end());
     _textTapToPlay = parts.textTapToPlay;
+    _buttonSettings = parts.buttonSettings;
+    _settings = parts.settings;
+}
+
+void HomeScreen::Register() {
+    BasicScreen::Register();
+    if (engine::Button* button = _buttonSettings.Get(); button && _settingsListener == 0) {
+        _settingsListener = button->onClick.Add([this] {
+            if (SettingsPanel* settings = _settings.Get()) settings->Show();
+        });
+    }
+}
+
+void HomeScreen::UnRegister() {
+    BasicScreen::UnRegister();
+    if (engine::Button* button = _buttonSettings.Get(); button && _settingsListener != 0)
+        button->onClick.Remove(_settingsListener);
+    _settingsListener = 0;
 }
 
 void HomeScreen::Generate() {
@@ -44,6 +64,7 @@ void HomeScreen::Show() {
 void HomeScreen::Hide() {
     if (!IsView()) return;
     BasicScreen::Hide();
+    if (SettingsPanel* settings = _settings.Get()) settings->Hide();
     FadeContainer(0, 0.2f, engine::Ease::OutQuad);
     for (const auto& shape : _shapeRenderers) {
         engine::Graphic* g = shape.Get();
@@ -59,6 +80,7 @@ void HomeScreen::SetText() {
 }
 
 void HomeScreen::OnPointerDown(const engine::PointerEventData& /*data*/) {
+    if (const SettingsPanel* settings = _settings.Get(); settings && settings->IsView()) return;
     App().Manager().GameMode().Change(GameMode::Play, 0);
 }
 
