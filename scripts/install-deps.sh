@@ -12,7 +12,7 @@ PACKAGES=(
   # physics, math, data, persistence, logging
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev
   # text, audio, developer panel
-  libfreetype-dev libfontconfig-dev libopenal-dev libstb-dev libimgui-dev
+  libfreetype-dev libfontconfig-dev libopenal-dev libsndfile1-dev libstb-dev libimgui-dev
   # fonts: Latin (DejaVu, the UI's rounded Comfortaa) and CJK
   fonts-dejavu-core fonts-noto-cjk fonts-comfortaa
   # tests and benchmarks; a real X display for the windowed test (Xvfb, xdotool, xwininfo)

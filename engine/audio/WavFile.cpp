@@ -1,7 +1,10 @@
 #include "engine/audio/WavFile.h"
 
 #include <fmt/format.h>
+#include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,85 +12,75 @@
 namespace engine {
 namespace {
 
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
+// libsndfile reads from the bytes in memory through these callbacks.
+struct Memory {
+    const std::vector<uint8_t>* bytes;
+    sf_count_t pos = 0;
+};
 
-constexpr uint16_t kFormatPcm = 1;
-constexpr uint16_t kFormatExtensible = 0xFFFE;
+sf_count_t Length(void* user) {
+    return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes->size());
+}
+sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+    auto* m = static_cast<Memory*>(user);
+    const sf_count_t size = Length(user);
+    sf_count_t to = whence == SEEK_SET   ? offset
+                    : whence == SEEK_CUR ? m->pos + offset
+                                         : size + offset;
+    m->pos = std::clamp<sf_count_t>(to, 0, size);
+    return m->pos;
+}
+sf_count_t Read(void* ptr, sf_count_t count, void* user) {
+    auto* m = static_cast<Memory*>(user);
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, Length(user) - m->pos));
+    if (n > 0) std::memcpy(ptr, m->bytes->data() + m->pos, static_cast<std::size_t>(n));
+    m->pos += n;
+    return n;
+}
+sf_count_t Write(const void*, sf_count_t, void*) {
+    return 0;
+}
+sf_count_t Tell(void* user) {
+    return static_cast<Memory*>(user)->pos;
+}
 
 }  // namespace
 
 bool ParseWav(const std::vector<uint8_t>& bytes, WavData* out, std::string* reason) {
-    const std::size_t size = bytes.size();
-    const uint8_t* b = bytes.data();
-    if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
-        *reason = "not a WAV file (no RIFF WAVE header)";
+    Memory memory{&bytes};
+    SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    if (!file) {
+        *reason = fmt::format("not a sound file that can be read ({})", sf_strerror(nullptr));
         return false;
     }
-    bool haveFormat = false;
-    uint16_t format = 0, channels = 0, bits = 0;
-    uint32_t rate = 0;
-    std::size_t pos = 12;
-    while (pos + 8 <= size) {
-        const uint8_t* chunk = b + pos;
-        const uint32_t length = U32(chunk + 4);
-        const std::size_t body = pos + 8;
-        if (length > size - body) {
-            *reason = fmt::format("chunk '{}' runs past the end of the file",
-                                  std::string(reinterpret_cast<const char*>(chunk), 4));
-            return false;
-        }
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (length < 16) {
-                *reason = "format chunk too short";
-                return false;
-            }
-            format = U16(b + body);
-            channels = U16(b + body + 2);
-            rate = U32(b + body + 4);
-            bits = U16(b + body + 14);
-            // WAVE_FORMAT_EXTENSIBLE names its real format in the sub-format GUID's first bytes.
-            if (format == kFormatExtensible && length >= 26) format = U16(b + body + 24);
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) {
-                *reason = "data before the format chunk";
-                return false;
-            }
-            if (format != kFormatPcm || bits != 16) {
-                *reason = fmt::format(
-                    "unsupported format (format tag {}, {} bits): only 16-bit PCM is read", format,
-                    bits);
-                return false;
-            }
-            if (channels != 1 && channels != 2) {
-                *reason = fmt::format("{} channels: only mono and stereo are read", channels);
-                return false;
-            }
-            if (rate < 1000 || rate > 384000) {
-                *reason = fmt::format("sample rate {} Hz is out of range", rate);
-                return false;
-            }
-            const std::size_t frames = length / (2u * channels);
-            if (frames == 0) {
-                *reason = "no samples";
-                return false;
-            }
-            out->channels = channels;
-            out->sampleRate = static_cast<int>(rate);
-            out->samples.resize(frames * channels);
+    bool ok = false;
+    if (info.channels != 1 && info.channels != 2) {
+        *reason = fmt::format("{} channels: only mono and stereo are read", info.channels);
+    } else if (info.samplerate < 1000 || info.samplerate > 384000) {
+        *reason = fmt::format("sample rate {} Hz is out of range", info.samplerate);
+    } else if (info.frames <= 0) {
+        *reason = "no samples";
+    } else {
+        // Every sample format is read as floats (full scale 1.0) and made 16-bit here, louder
+        // floats clipped rather than wrapped round.
+        std::vector<float> floats(static_cast<std::size_t>(info.frames) * info.channels);
+        const sf_count_t read = sf_readf_float(file, floats.data(), info.frames);
+        if (read <= 0) {
+            *reason = fmt::format("its samples cannot be read ({})", sf_strerror(file));
+        } else {
+            out->channels = info.channels;
+            out->sampleRate = info.samplerate;
+            out->samples.resize(static_cast<std::size_t>(read) * info.channels);
             for (std::size_t i = 0; i < out->samples.size(); ++i)
-                out->samples[i] = static_cast<int16_t>(U16(b + body + 2 * i));
-            return true;
+                out->samples[i] = static_cast<int16_t>(
+                    std::lrint(std::clamp(floats[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
+            ok = true;
         }
-        pos = body + length + (length & 1);  // chunks are padded to an even length
     }
-    *reason = haveFormat ? "no data chunk" : "no format chunk";
-    return false;
+    sf_close(file);
+    return ok;
 }
 
 bool ReadWavFile(const std::string& path, WavData* out, std::string* reason) {

@@ -1,5 +1,6 @@
-// WavFile: reads the sound files the game ships: RIFF WAVE, 16-bit PCM, mono or stereo, any
-// sample rate. Anything else is refused with a reason, never guessed at.
+// WavFile: reads sound files through libsndfile: WAV in any PCM or float sample format, and the
+// library's other formats (FLAC, Ogg Vorbis, ...), mono or stereo, any sample rate, as 16-bit
+// samples. Anything it cannot read is refused with a reason, never guessed at.
 #pragma once
 
 #include <cstdint>

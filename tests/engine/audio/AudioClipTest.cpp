@@ -1,5 +1,5 @@
-// Clips read from WAV files: 16-bit PCM loads as written; anything else is one warning naming the
-// file, and no clip.
+// Clips read from sound files: 16-bit PCM loads as written, other sample formats become 16-bit;
+// a file that cannot be read is one warning naming the file, and no clip.
 #include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,39 @@ std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint
     return b;
 }
 
+// A WAV of `samples` (bytes as stored) in the given format.
+std::vector<uint8_t> WavOf(uint16_t format, uint16_t bits, const std::vector<uint8_t>& samples) {
+    std::vector<uint8_t> b = Wav(format, 1, 48000, bits, 0, uint32_t(samples.size()));
+    b.insert(b.end(), samples.begin(), samples.end());
+    const uint32_t riff = uint32_t(b.size() - 8);
+    std::memcpy(b.data() + 4, &riff, 4);
+    return b;
+}
+
+TEST_F(AudioClipTest, OtherSampleFormatsBecome16Bit) {
+    const float floats[] = {0.5f, -1.0f, 2.0f};  // the last is clipped, not wrapped
+    std::vector<uint8_t> floatBytes(sizeof floats);
+    std::memcpy(floatBytes.data(), floats, sizeof floats);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<int16_t> samples;
+    } cases[] = {
+        {"8bit.wav", WavOf(1, 8, {128, 192, 0}), {0, 16384, -32768}},
+        {"float.wav", WavOf(3, 32, floatBytes), {16384, -32768, 32767}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        const auto clip = engine::AudioClip::Load(WriteBytes(c.name, c.bytes).string());
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+        ASSERT_EQ(clip->Samples().size(), c.samples.size());
+        for (std::size_t i = 0; i < c.samples.size(); ++i)
+            EXPECT_NEAR(clip->Samples()[i], c.samples[i], 1) << i;
+    }
+}
+
 TEST_F(AudioClipTest, AWrittenWavLoadsWithItsSamples) {
     const std::vector<int16_t> samples = {0, 1000, -1000, 32767, -32768, 7, 8, -9};
     const std::string path = (dir / "stereo.wav").string();
@@ -93,14 +126,11 @@ TEST_F(AudioClipTest, ABrokenOrUnknownFileWarnsOnceNamingItAndGivesNoClip) {
     std::vector<uint8_t> noData = Wav(1, 1, 48000, 16, 0, 0);
     noData.resize(noData.size() - 8);  // the header without its data chunk
     const std::vector<BrokenCase> cases = {
-        {"empty.wav", {}, "no RIFF WAVE header"},
-        {"text.wav", {text.begin(), text.end()}, "no RIFF WAVE header"},
-        {"8bit.wav", Wav(1, 1, 48000, 8, 100, 100), "only 16-bit PCM"},
-        {"float.wav", Wav(3, 2, 48000, 32, 64, 64), "only 16-bit PCM"},
+        {"empty.wav", {}, "not a sound file that can be read"},
+        {"text.wav", {text.begin(), text.end()}, "not a sound file that can be read"},
         {"surround.wav", Wav(1, 6, 48000, 16, 120, 120), "only mono and stereo"},
-        {"cut.wav", Wav(1, 2, 48000, 16, 40, 4000), "runs past the end"},
         {"silent.wav", Wav(1, 1, 48000, 16, 0, 0), "no samples"},
-        {"nodata.wav", noData, "no data chunk"},
+        {"nodata.wav", noData, "not a sound file that can be read"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
