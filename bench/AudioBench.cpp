@@ -1,12 +1,14 @@
 // Audio frame cost: the audio engine's per-frame update with 8 sources playing on a loopback
 // device, which mixes and renders the frame's 800 samples (1/60 s at 48 kHz) on the calling
 // thread, with heap allocations per frame (the goal is zero). "Fading" moves a group's level every
-// frame, so every source's gain is set again each frame as well.
+// frame, so every source's gain is set again each frame as well. The two music loops stream from
+// the shipped files (content/sounds), refilled from disk as they play.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -36,14 +38,21 @@ void AudioUpdate8Sources(benchmark::State& state, bool fading) {
     }
     int64_t written = 0;
     audio.SetOutput([&written](const int16_t*, std::size_t frames) { written += int64_t(frames); });
-    // Two stereo music loops and six mono effects at different pitches, all looping so all 8 play
-    // for the whole run.
+    // Two streamed music loops and six mono effects at different pitches, all looping so all 8
+    // play for the whole run.
+    const std::string sounds = BLOBROAD_SOURCE_DIR "/content/sounds/";
     std::vector<std::unique_ptr<engine::AudioSource>> sources;
     for (int i = 0; i < 8; ++i) {
         const bool music = i < 2;
         auto s = std::make_unique<engine::AudioSource>(
             audio, music ? engine::AudioGroup::Music : engine::AudioGroup::Effects);
-        s->SetClip(Tone(music ? 4.0 : 0.5, 220.0 + 55.0 * i, music ? 2 : 1));
+        auto clip = music ? engine::AudioClip::Stream(sounds + (i == 0 ? "Bgm1.wav" : "Bgm2.wav"))
+                          : Tone(0.5, 220.0 + 55.0 * i, 1);
+        if (!clip) {
+            state.SkipWithError("the shipped music is missing");
+            return;
+        }
+        s->SetClip(clip);
         s->SetLoop(true);
         s->SetPitch(music ? 1.0f : 0.8f + 0.1f * float(i));
         s->SetVolume(0.5f);

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/SoundFileReader.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 
@@ -14,6 +15,17 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
     }
     return std::make_shared<const AudioClip>(path, std::move(data.samples), data.channels,
                                              data.sampleRate);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Stream(const std::string& path) {
+    SoundFileReader reader;
+    std::string reason;
+    if (!reader.Open(path, &reason)) {
+        LogWarning("Sound {}: {}; it will not play", path, reason);
+        return nullptr;
+    }
+    return std::make_shared<const AudioClip>(path, reader.Channels(), reader.SampleRate(),
+                                             reader.Frames());
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,

@@ -186,6 +186,8 @@ unsigned AudioEngine::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
 }
 
 void AudioEngine::Update(double unscaledDelta) {
+    for (AudioSource* s : sources_)
+        s->Pump();
     mixer_.Update(static_cast<float>(unscaledDelta));
     if (mixer_.Version() != appliedVersion_) {
         appliedVersion_ = mixer_.Version();
@@ -201,6 +203,8 @@ void AudioEngine::Update(double unscaledDelta) {
 void AudioEngine::Render(std::size_t frames) {
     while (frames > 0) {
         const std::size_t n = std::min(frames, kRenderChunk);
+        for (AudioSource* s : sources_)
+            s->Pump();  // streams stay ahead of however much one frame renders
         device_->render(device_->device, mixed_.data(), static_cast<ALCsizei>(n));
         limiter_.Process(mixed_.data(), n, kChannels);
         for (std::size_t i = 0; i < n * kChannels; ++i) {

@@ -1,10 +1,13 @@
 // AudioSource: plays one clip at a time through a mixer group: volume (0..1, times the group's
 // gain), pitch (playback speed), loop, Play from the start, Stop. Owned by the caller (a
-// manager, a component). With no device open every call is accepted and nothing plays; when the
-// engine closes its device or goes, its sources fall silent.
+// manager, a component). A streamed clip plays from a few small buffers that the engine refills
+// from the file as they finish (Pump). With no device open every call is accepted and nothing
+// plays; when the engine closes its device or goes, its sources fall silent.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 
@@ -12,6 +15,7 @@ namespace engine {
 
 class AudioClip;
 class AudioEngine;
+class SoundFileReader;
 
 class AudioSource {
 public:
@@ -45,9 +49,19 @@ public:
     void ApplyGain();
     /// The device closed or went away: the source is silent from now on.
     void Detach(bool engineGone);
+    /// A streamed clip: refills the buffers that have played and queues them again (picking up
+    /// after a buffer ran dry). Allocates nothing.
+    void Pump();
+
+    static constexpr int kStreamBuffers = 4;
+    static constexpr std::size_t kStreamFrames = 8192;  // per buffer: 0.17 to 0.26 s
 
 private:
     bool EnsureSource();
+    void PlayStream();
+    void StopStream();
+    /// The next piece of the file into `buffer`; false at its end.
+    bool FillStreamBuffer(unsigned buffer);
 
     AudioEngine* audio_;
     AudioGroup group_;
@@ -57,6 +71,11 @@ private:
     bool loop_ = false;
     float pitch_ = 1.0f;
     float volume_ = 1.0f;
+    // Streaming: the file's reader, the device's buffers, a piece of decoded samples.
+    std::unique_ptr<SoundFileReader> reader_;
+    unsigned streamBuffers_[kStreamBuffers] = {};
+    std::vector<int16_t> piece_;
+    bool streaming_ = false;  // Play has queued the stream and no Stop came since
 };
 
 }  // namespace engine

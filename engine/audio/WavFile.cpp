@@ -46,6 +46,12 @@ sf_count_t Tell(void* user) {
 
 }  // namespace
 
+void FloatsToPcm16(const float* in, int16_t* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<int16_t>(
+            std::lrint(std::clamp(in[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
+}
+
 bool ParseWav(const std::vector<uint8_t>& bytes, WavData* out, std::string* reason) {
     Memory memory{&bytes};
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
@@ -63,8 +69,7 @@ bool ParseWav(const std::vector<uint8_t>& bytes, WavData* out, std::string* reas
     } else if (info.frames <= 0) {
         *reason = "no samples";
     } else {
-        // Every sample format is read as floats (full scale 1.0) and made 16-bit here, louder
-        // floats clipped rather than wrapped round.
+        // Every sample format is read as floats (full scale 1.0) and made 16-bit here.
         std::vector<float> floats(static_cast<std::size_t>(info.frames) * info.channels);
         const sf_count_t read = sf_readf_float(file, floats.data(), info.frames);
         if (read <= 0) {
@@ -73,9 +78,7 @@ bool ParseWav(const std::vector<uint8_t>& bytes, WavData* out, std::string* reas
             out->channels = info.channels;
             out->sampleRate = info.samplerate;
             out->samples.resize(static_cast<std::size_t>(read) * info.channels);
-            for (std::size_t i = 0; i < out->samples.size(); ++i)
-                out->samples[i] = static_cast<int16_t>(
-                    std::lrint(std::clamp(floats[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
+            FloatsToPcm16(floats.data(), out->samples.data(), out->samples.size());
             ok = true;
         }
     }

@@ -18,6 +18,9 @@ struct WavData {
 /// Reads `path`; false with `reason` set (without the file's name) when it cannot.
 bool ReadWavFile(const std::string& path, WavData* out, std::string* reason);
 
+/// Samples at full scale 1.0 made 16-bit, rounded; louder ones are clipped, not wrapped round.
+void FloatsToPcm16(const float* in, int16_t* out, std::size_t count);
+
 /// Parses the bytes of a WAV file; false with `reason` set when they are not one it reads.
 bool ParseWav(const std::vector<uint8_t>& bytes, WavData* out, std::string* reason);
 

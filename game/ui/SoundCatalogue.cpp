@@ -29,9 +29,11 @@ SoundCatalogue SoundCatalogue::Load(const std::filesystem::path& folder) {
     for (SoundCategory category : kSoundCategories) {
         const std::filesystem::path file = folder / (SoundCategoryName(category) + ".wav");
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        auto clip = engine::AudioClip::Load(file.string());
-        if (!clip) continue;
+        // The looping tunes stream from their files; the rest are short and decoded whole.
         const bool loop = IsLoopingMusic(category);
+        auto clip = loop ? engine::AudioClip::Stream(file.string())
+                         : engine::AudioClip::Load(file.string());
+        if (!clip) continue;
         ListFor(catalogue, category).push_back({category, std::move(clip), loop, 1.0f});
     }
     return catalogue;

@@ -1,7 +1,7 @@
 // SoundCatalogue: the clips of the game's sounds, read from a folder that holds one WAV file per
-// category named after it (ButtonDown.wav, Bgm1.wav, ...). The tunes and the idle sound loop; the
-// rest play once, every one at its recorded pitch. A category without a file has no entry, so the
-// game plays on without that sound.
+// category named after it (ButtonDown.wav, Bgm1.wav, ...). The tunes and the idle sound loop (they
+// stream from their files); the rest play once, every one at its recorded pitch. A category without
+// a file has no entry, so the game plays on without that sound.
 #pragma once
 
 #include <filesystem>
