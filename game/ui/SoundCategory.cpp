@@ -2,7 +2,7 @@
 
 namespace game {
 
-std::string SoundCategoryName(SoundCategory value) {
+std::string_view SoundCategoryText(SoundCategory value) {
     switch (value) {
         case SoundCategory::None:
             return "None";
@@ -93,7 +93,12 @@ std::string SoundCategoryName(SoundCategory value) {
         case SoundCategory::Idle:
             return "Idle";
     }
-    return std::to_string(static_cast<int>(value));
+    return {};
+}
+
+std::string SoundCategoryName(SoundCategory value) {
+    const std::string_view text = SoundCategoryText(value);
+    return text.empty() ? std::to_string(static_cast<int>(value)) : std::string(text);
 }
 
 }  // namespace game

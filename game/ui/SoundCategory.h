@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -116,5 +117,7 @@ constexpr bool IsLoopingMusic(SoundCategory value) {
 
 /// The enumerator's name ("ButtonDown"); a value without a name gives its number.
 std::string SoundCategoryName(SoundCategory value);
+/// The enumerator's name without a copy; empty for a value without a name.
+std::string_view SoundCategoryText(SoundCategory value);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/app/BaseApplication.h"
 #include "game/app/Manager.h"
@@ -74,6 +75,9 @@ engine::AudioSource* SoundManager::GetAudioSource(SoundCategory category) {
 engine::AudioSource* SoundManager::Play(SoundCategory category, bool /*loop*/, float /*duration*/,
                                         float /*delay*/) {
     const SoundClipData* data = GetSoundClipData(category);
+    // Every request is traced, heard or not: a run shows what a player would have heard.
+    GetEngine().GetTrace().Emit("sound", {{"category", SoundCategoryText(category)},
+                                          {"played", data != nullptr}});
     if (!data) {
         // Without a clip there is nothing to play; the request is said once per category (not
         // at all without any catalogue: the missing folder was said when it was read).

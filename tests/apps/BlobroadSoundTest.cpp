@@ -1,8 +1,12 @@
-// What a player hears in a headless run, from the samples --audio-out writes: the home music from
-// the Home mode on, the button sound at a press, the settings panel's music switch fading the
-// music out over 0.8 s (and keeping it off at the next start), and a mix that never clips.
+// What a player hears in a headless run, from the samples --audio-out writes and the sound
+// requests in the trace: the home music from the Home mode on, the button sound at a press, the
+// settings panel's music switch fading the music out over 0.8 s (and keeping it off at the next
+// start), a mix that never clips, and the sounds of a play: its props, its win and its fall.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::Rms;
 
 // Opens the settings panel at 2.5 s (the gear) and switches the music off at 3.5 s; the positions
@@ -76,6 +81,66 @@ TEST_F(BlobroadSoundTest, HomeMusicAButtonPressAndTheMusicSwitchAreHeardWithoutC
 
     // Nothing clips: every sample stays under full scale, with the limiter's headroom.
     EXPECT_LT(testsupport::Peak(pcm, 0, pcm.size() / 2), 30000);
+}
+
+// Every sound category a run asks for, and whether each request had a clip to play.
+struct Requests {
+    std::set<std::string> heard, silent;
+};
+Requests SoundRequests(const std::vector<nlohmann::json>& trace) {
+    Requests r;
+    for (const auto& e : trace)
+        if (e.value("ev", "") == "sound")
+            (e.value("played", false) ? r.heard : r.silent).insert(e.value("category", ""));
+    return r;
+}
+
+TEST_F(BlobroadSoundTest, ThreeAutoplayedPlaysSoundTheirPropsAndTheirWins) {
+    const fs::path trace = dir / "plays.jsonl";
+    const auto r =
+        Run("--headless --autoplay --plays 3 --seconds 300 --trace '" + trace.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Requests sounds = SoundRequests(ReadTrace(trace));
+    EXPECT_TRUE(sounds.silent.empty()) << "asked for without a clip: " << *sounds.silent.begin();
+    for (const char* category :
+         {"Bgm1", "Bgm2", "EffectHop", "EffectGateBurst", "EffectFoodRain", "EffectCoinPickup",
+          "EffectShot", "EffectHitBoard", "EffectBulletTime", "EffectSuccess", "StingSuccess",
+          "EffectScoreTick"})
+        EXPECT_TRUE(sounds.heard.count(category)) << category;
+}
+
+TEST_F(BlobroadSoundTest, AFallIntoADropZoneSoundsItsBurstAndTheFailSting) {
+    const fs::path levels = dir / "levels";
+    fs::create_directories(levels);
+    std::ofstream(levels / "level1.json") << R"({
+      "road": [{"type": "straight", "length": 8}, {"type": "gap", "length": 12},
+               {"type": "straight", "length": 10}],
+      "hole": {"position": [0, -2.8, 32], "size": [3.5, 2, 3]},
+      "drops": [{"position": [0, -6, 14], "size": [40, 2, 60]}],
+      "forceZones": []
+    })";
+    const fs::path trace = dir / "fall.jsonl";
+    const std::string wav = (dir / "fall.wav").string();
+    const auto r = Run("--headless --seconds 20 --levels-dir '" + levels.string() + "' --input '" +
+                       Write("tap.txt", "3.0 down 0.5 0.5\n3.05 up\n").string() + "' --trace '" +
+                       trace.string() + "' --audio-out '" + wav + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto lines = ReadTrace(trace);
+    const Requests sounds = SoundRequests(lines);
+    for (const char* category : {"EffectPop", "EffectFail", "StingFail"})
+        EXPECT_TRUE(sounds.heard.count(category)) << category;
+    double failAt = -1;
+    for (const auto& e : lines)
+        if (e.value("ev", "") == "mode" && e.value("to", "") == "EndFail")
+            failAt = e.value("rt", 0.0);
+    ASSERT_GT(failAt, 3.0);
+    engine::WavData data;
+    std::string reason;
+    ASSERT_TRUE(engine::ReadWavFile(wav, &data, &reason)) << reason;
+    pcm = std::move(data.samples);
+    // The burst and the sting over the play music's fade-out, then the sting alone.
+    EXPECT_GT(Level(failAt, failAt + 0.3), 2.0 * Level(failAt - 1.0, failAt - 0.5));
+    EXPECT_GT(Level(failAt + 0.6, failAt + 1.4), 0.01);
 }
 
 TEST_F(BlobroadSoundTest, MusicSwitchedOffStaysSilentAtTheNextStart) {
