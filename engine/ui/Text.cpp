@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +60,15 @@ const TextLayout& Text::Layout() const {
 
 Vector2 Text::PreferredSize() const {
     return Layout().Size() / ScaleFactor();
+}
+
+void Text::FitFontSize(float size, float width) {
+    fontSize = size;
+    const bool wrapped = wrap;
+    wrap = false;  // measured on one line
+    const float preferred = PreferredSize().x;
+    wrap = wrapped;
+    if (preferred > width) fontSize = std::floor(size * width / preferred);
 }
 
 }  // namespace engine

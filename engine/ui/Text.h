@@ -32,6 +32,9 @@ public:
     /// The size of the laid-out text, canvas units (wrapped at the rectangle's width when wrap is
     /// on); what a label-sized background follows.
     Vector2 PreferredSize() const;
+    /// Sets fontSize to `size`, or smaller (whole units) so that the text fits `width` canvas
+    /// units on one line: a label that a longer language would push out of its box.
+    void FitFontSize(float size, float width);
     /// The layout in pixels of the canvas's screen scale (box origin top-left, y down), built on
     /// demand; the renderer draws these quads.
     const TextLayout& Layout() const;

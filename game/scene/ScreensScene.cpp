@@ -290,7 +290,7 @@ HomeScreen::Parts BuildHome(SceneObject& viewContainer, engine::TweenEngine& twe
 
     RectTransform* prompt = Rect(*c, "Prompt", {0.5f, 0.2f}, {0, 0}, {480, 96});
     AddImage(prompt, {0, 0, 0, 0.28f}, 48);
-    Text* tap = AddText(Fill(prompt->Owner(), "Text"), "", 50);
+    Text* tap = AddText(Fill(prompt->Owner(), "Text"), "", HomeScreen::kTapToPlaySize);
 
     HomeScreen::Parts parts;
     parts.textTapToPlay = tap;

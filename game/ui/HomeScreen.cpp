@@ -75,8 +75,10 @@ void HomeScreen::Hide() {
 }
 
 void HomeScreen::SetText() {
-    if (engine::Text* text = _textTapToPlay.Get())
+    if (engine::Text* text = _textTapToPlay.Get()) {
         text->SetText(GetText(LocalizationDataGroup::Home, "tap_to_play"));
+        text->FitFontSize(kTapToPlaySize, kTapToPlayWidth);
+    }
 }
 
 void HomeScreen::OnPointerDown(const engine::PointerEventData& /*data*/) {

@@ -28,6 +28,10 @@ class SettingsPanel;
 
 class HomeScreen : public BasicScreen, public engine::IPointerDownHandler {
 public:
+    /// "TAP TO PLAY": its font size, set smaller in a language whose text is wider than its pill
+    /// (480 across) less the pill's rounded ends.
+    static constexpr float kTapToPlaySize = 50;
+    static constexpr float kTapToPlayWidth = 420;
     /// The screen's parts, set by the scene builder; each may be null or empty.
     struct Parts {
         /// The figures drawn over the home view; each is recoloured white, alpha 0 to 1.

@@ -1,7 +1,5 @@
 #include "game/ui/SettingsPanel.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
@@ -35,13 +33,6 @@ constexpr float kTitleSize = 50;    // canvas units
 constexpr float kTitleWidth = 370;  // the ribbon less its rounded ends
 constexpr float kLabelSize = 40;
 constexpr float kLabelWidth = 300;  // from the row's left padding to the pill
-
-// Sets `text` at `size`, smaller when it would be wider than `width` (canvas units) in one line.
-void FitToWidth(engine::Text& text, float size, float width) {
-    text.fontSize = size;
-    const float preferred = text.PreferredSize().x;
-    if (preferred > width) text.fontSize = std::floor(size * width / preferred);
-}
 
 // The label ids in the home texts, by SettingsSwitch.
 constexpr const char* kLabelIds[SettingsPanel::kSwitchCount] = {"settings_music", "settings_sound",
@@ -122,12 +113,12 @@ void SettingsPanel::SetData() {
 void SettingsPanel::SetText() {
     if (engine::Text* title = _textTitle.Get()) {
         title->SetText(GetText(LocalizationDataGroup::Home, "settings_title"));
-        FitToWidth(*title, kTitleSize, kTitleWidth);
+        title->FitFontSize(kTitleSize, kTitleWidth);
     }
     for (int i = 0; i < kSwitchCount; ++i) {
         if (engine::Text* label = _switches[i].label.Get()) {
             label->SetText(GetText(LocalizationDataGroup::Home, kLabelIds[i]));
-            FitToWidth(*label, kLabelSize, kLabelWidth);
+            label->FitFontSize(kLabelSize, kLabelWidth);
         }
     }
 }

@@ -1,5 +1,6 @@
 // The settings panel of the home screen in the flow scene with the real screens: opened from the
 // gear, its switches flip the stored user record, and it closes without starting a play.
+#include "game/ui/HomeScreen.h"
 #include "game/ui/SettingsPanel.h"
 
 #include <gtest/gtest.h>
@@ -256,7 +257,7 @@ TEST_F(SettingsPanelTest, LeavingHomeClosesThePanel) {
                 s.managers.backKey->windowStack.back() != &Panel());
 }
 
-TEST_F(SettingsPanelTest, ThePanelIsLocalized) {
+TEST_F(SettingsPanelTest, ThePanelAndTheHomePromptAreLocalizedAndFitTheirBoxes) {
     const struct {
         engine::SystemLanguage language;
         const char *title, *music, *sound, *haptics;
@@ -280,6 +281,10 @@ TEST_F(SettingsPanelTest, ThePanelIsLocalized) {
         EXPECT_EQ(Label(SettingsSwitch::Music), c.music);
         EXPECT_EQ(Label(SettingsSwitch::Sound), c.sound);
         EXPECT_EQ(Label(SettingsSwitch::Haptics), c.haptics);
+        // "TAP TO PLAY" in the language stays inside its pill.
+        auto* prompt = ui.home->Container()->FindDeep("Prompt");
+        const auto* text = prompt->FindDeep("Text")->GetComponent<engine::Text>();
+        EXPECT_LE(text->PreferredSize().x, game::HomeScreen::kTapToPlayWidth);
     }
 }
 
