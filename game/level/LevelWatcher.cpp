@@ -107,7 +107,6 @@ void LevelWatcher::Report(Watched& w, LevelCheck check) {
             engine::LogError("{}", line);
         if (!levelName.empty()) engine::LogWarning("{}: the last good {} is kept", name, levelName);
         w.errors = std::move(check.lines);
-        w.pending.reset();
         return;
     }
     w.errors.clear();
