@@ -20,6 +20,19 @@ namespace engine {
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// `word` as a shell reads it back: as it is when it is plain, else in single quotes.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyz"
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_./+-=:,@") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // 64 bits from the system's entropy source; the clock and the process id where it has none.
 uint64_t SystemSeed() {
     try {
@@ -361,7 +374,7 @@ RunSummary Application::Finish() {
             fmt::format("end: frame {}, {:.3f} s", time.FrameCount(), time.UnscaledTime()));
         recorder_->Comment(fmt::format(
             "replay: blobroad --headless --input {} --seed {} --size {}x{} --dpi {}{} --frames {}",
-            options_.recordPath, seed_, device_.width, device_.height, device_.dpi,
+            ShellWord(options_.recordPath), seed_, device_.width, device_.height, device_.dpi,
             recorder_->ReplayArguments(), time.FrameCount()));
         if (recorder_->Close(&s.recordError))
             Log("Pointer script {} recorded: {} frames", options_.recordPath, time.FrameCount());
