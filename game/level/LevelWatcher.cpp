@@ -27,6 +27,7 @@ namespace game {
 namespace {
 constexpr double kRebuildFallback = 1.5;  // seconds: a fade cut short still rebuilds
 constexpr float kMessageFontSize = 24;    // canvas units
+constexpr float kMessagePadding = 20;     // canvas units above and below the lines together
 }  // namespace
 
 void LevelWatcher::Start() {
@@ -174,7 +175,7 @@ void LevelWatcher::BuildMessage() {
     rect->anchorMax = {1, 1};
     rect->pivot = {0.5f, 1};
     rect->anchoredPosition = {0, -12};
-    rect->sizeDelta = {-24, 260};
+    rect->sizeDelta = {-24, 80};
     auto* image = panel->AddComponent<engine::Image>();
     image->color = {0.1f, 0.02f, 0.02f, 0.82f};
     image->cornerRadius = 12;
@@ -201,8 +202,13 @@ void LevelWatcher::ShowMessage() {
             lines += (lines.empty() ? "" : "\n") + line;
     engine::Text* text = _message.Get();
     if (!text) return;
-    if (!lines.empty()) text->SetText(lines + "\n(the last good level is kept)");
-    text->Owner().Parent()->SetActive(!lines.empty());
+    engine::SceneObject* panel = text->Owner().Parent();
+    panel->SetActive(!lines.empty());
+    if (lines.empty()) return;
+    text->SetText(lines + "\n(the last good level is kept)");
+    // The panel is as tall as its lines.
+    if (auto* rect = panel->GetComponent<engine::RectTransform>())
+        rect->sizeDelta.y = text->PreferredSize().y + kMessagePadding;
 }
 
 }  // namespace game
