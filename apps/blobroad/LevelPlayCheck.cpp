@@ -41,8 +41,9 @@ std::string LevelPlayResult::Describe() const {
             return fmt::format("the built-in player cannot win it (fail at {:.1f} s, score {})",
                                seconds, score);
         case End::TimedOut:
-            return fmt::format("the built-in player cannot win it (still playing at {:.1f} s)",
-                               seconds);
+            return fmt::format(
+                "the built-in player cannot win it (still playing at {:.1f} s, score {})", seconds,
+                score);
         case End::NeverStarted:
             return fmt::format("the built-in player cannot win it (no play began in {:.0f} s)",
                                seconds);
@@ -107,6 +108,7 @@ LevelPlayResult LevelPlayCheck::Play(int number) const {
         if (playStart >= 0 && now - playStart >= MAX_PLAY_SECONDS) {
             result.end = LevelPlayResult::End::TimedOut;
             result.seconds = now - playStart;
+            result.score = parts.game->TotalScore();
             break;
         }
     }
