@@ -1,12 +1,13 @@
 // blobroad: the game's one entry point. Parses the command line, finds the content, then runs the
 // game in a window, or headless (see README.md for the options).
 //
-// Exit codes: 0 the run went as asked; 1 the content is missing or broken, or something the run
-// was asked to write (a screenshot, the trace) was not written; 2 a bad command line or input.
+// Exit codes: 0 the run went as asked; 1 the content is missing or broken (with --check-levels
+// --play: or a level the built-in player cannot win), or something the run was asked to write (a
+// screenshot, the trace, the recorded pointer script) was not written; 2 a bad command line or
+// input.
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>

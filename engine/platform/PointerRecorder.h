@@ -44,7 +44,7 @@ public:
 
     /// The events that reproduce `pointer`'s state of this frame (after the platform fed it),
     /// at real time `time`, as a replay reads them back; they are written (or held back until the
-    /// header ends). The span is valid until the next call.
+    /// header ends). The list is valid until the next call.
     const std::vector<PointerScriptEvent>& Frame(double time, const PointerInput& pointer);
 
     /// Options a replay needs besides the recorder's own (" --level 3"); the run's end line
