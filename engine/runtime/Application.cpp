@@ -273,7 +273,8 @@ void Application::PumpInput() {
         for (const PointerScriptEvent& e : recorder_->Frame(now, recordedPointer_))
             Feed(pointer_, e);
     }
-    if (appEvents_.pausedChanged) engine_.NotifyPause(appEvents_.paused);
+    // A replay has no focus changes: a recorded run plays on through them, as its replay will.
+    if (appEvents_.pausedChanged && !recorder_) engine_.NotifyPause(appEvents_.paused);
     if (appEvents_.lowMemory) engine_.NotifyLowMemory();
     if (appEvents_.quitRequested) quit_ = true;
     if (appEvents_.overlayToggled && renderer_) renderer_->SetOverlay(!renderer_->Overlay());
