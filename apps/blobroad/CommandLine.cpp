@@ -15,6 +15,7 @@ namespace {
 constexpr double kMaxSeconds = 1e6;
 constexpr int64_t kMaxFrames = 60'000'000;  // a million seconds of 1/60 s frames
 constexpr int kMaxPlays = 10'000;
+constexpr int kMaxLevel = 1'000'000'000;  // a success moves on by one: no overflow
 constexpr double kMinDpi = 10, kMaxDpi = 2000;
 constexpr int kMinSide = 16, kMaxSide = 16384;  // pixels
 
@@ -68,8 +69,18 @@ const char* UsageText() {
            "  --autoplay [--plays N] the built-in player plays N plays (default 1), then quits\n"
            "  --screenshot FILE@S    write a PNG of the frame at S seconds of real time "
            "(repeatable)\n"
+           "  --level N              play from level N (1 up, cyclic over the level files); the\n"
+           "                         run saves no progress: the stored level and best score stay\n"
+           "  --record FILE          write the run's pointer input as a pointer script that\n"
+           "                         replays it headless (its header gives the command); a\n"
+           "                         recorded window run advances 1/60 s a frame\n"
+           "  --watch-levels         rebuild a level when its file changes (on the home screen\n"
+           "                         at once, else at the next return home); a broken edit keeps\n"
+           "                         the last good level and its errors show in a corner\n"
            "  --check-levels         check every level file, report each, exit 1 if any is "
            "broken\n"
+           "  --check-levels --play  also play each level headless with the built-in player;\n"
+           "                         exit 1 if it cannot win one (--seed N: default 1)\n"
            "  --levels-dir DIR       the level files (default: content/levels found upwards "
            "from\n"
            "                         the working directory, then from the executable)\n"
@@ -146,6 +157,20 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                             cl.app.audioOutPath + "'");
         } else if (opt == "--check-levels") {
             cl.checkLevels = true;
+        } else if (opt == "--play") {
+            cl.play = true;
+        } else if (opt == "--watch-levels") {
+            cl.watchLevels = true;
+        } else if (opt == "--level") {
+            if (!value(v) || !ParseInt(v, cl.level) || cl.level < 1 || cl.level > kMaxLevel)
+                return fail("--level needs a whole level number from 1 to 1000000000" + Not(v));
+        } else if (opt == "--record") {
+            if (!value(cl.app.recordPath))
+                return fail("--record needs a pointer script file to write");
+            std::error_code ec;
+            if (std::filesystem::is_directory(cl.app.recordPath, ec))
+                return fail("--record needs a pointer script file to write, not the folder '" +
+                            cl.app.recordPath + "'");
         } else if (opt == "--levels-dir") {
             if (!value(cl.levelsDir)) return fail("--levels-dir needs a folder");
         } else if (opt == "--data-dir") {
@@ -165,6 +190,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (cl.plays > 0 && !cl.autoplay) return fail("--plays only goes with --autoplay");
+    if (cl.play && !cl.checkLevels) return fail("--play only goes with --check-levels");
     return cl;
 }
 

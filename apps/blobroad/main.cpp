@@ -1,10 +1,13 @@
 // blobroad: the game's one entry point. Parses the command line, finds the content, then runs the
 // game in a window, or headless (see README.md for the options).
 //
-// Exit codes: 0 the run went as asked; 1 the content is missing or broken, or something the run
-// was asked to write (a screenshot, the trace) was not written; 2 a bad command line or input.
+// Exit codes: 0 the run went as asked; 1 the content is missing or broken (with --check-levels
+// --play: or a level the built-in player cannot win), or something the run was asked to write (a
+// screenshot, the trace, the recorded pointer script) was not written; 2 a bad command line or
+// input.
+#include <fmt/format.h>
+
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,11 +15,16 @@
 
 #include "apps/blobroad/CommandLine.h"
 #include "apps/blobroad/ContentSearch.h"
+#include "apps/blobroad/LevelPlayCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/runtime/Application.h"
-#include "game/level/LevelFile.h"
+#include "game/app/Manager.h"
+#include "game/flow/Game.h"
+#include "game/level/LevelCheck.h"
+#include "game/level/LevelFactory.h"
 #include "game/level/LevelLoader.h"
+#include "game/level/LevelWatcher.h"
 #include "game/scene/GameScene.h"
 
 namespace {
@@ -45,33 +53,62 @@ std::vector<fs::path> LevelFiles(const fs::path& dir) {
     return files;
 }
 
+// The texts and the sounds are found on their own, not beside a custom levels folder. When
+// there are none, the scene looks beside the levels folder, and says once what is missing.
+game::GameSceneOptions SceneOptions(const blobroad::ContentSearch& search) {
+    game::GameSceneOptions options;
+    if (auto localization = search.Find("localization.json", false))
+        options.localizationPath = localization->string();
+    if (auto sounds = search.Find("sounds", true)) options.soundsDir = sounds->string();
+    return options;
+}
+
+// --check-levels --play: plays each good level once, headless, with the built-in player; one
+// line a level ("FILE: level N: won in 21.3 s, score 250"). Returns how many were not won.
+int PlayLevels(const blobroad::CommandLine& cl, const blobroad::ContentSearch& search,
+               const fs::path& dir, const std::vector<game::LevelCheck>& checks) {
+    game::GameSceneOptions options = SceneOptions(search);
+    options.levelsDir = dir.string();
+    const uint64_t seed = cl.app.seed.value_or(1);
+    const blobroad::LevelPlayCheck plays(checks, options, seed);
+    // The plays' own log stays out of the report; their errors still show.
+    engine::SetConsoleLog(true, engine::LogLevel::Error);
+    int number = 0, notWon = 0;
+    for (const auto& check : checks) {
+        if (!check.Ok()) continue;
+        const blobroad::LevelPlayResult result = plays.Play(++number);
+        if (result.end != blobroad::LevelPlayResult::End::Won) ++notWon;
+        std::printf("%s: level %d (seed %llu): %s\n", check.fileName.c_str(), number,
+                    static_cast<unsigned long long>(seed), result.Describe().c_str());
+        std::fflush(stdout);
+    }
+    engine::SetConsoleLog(true);
+    return notWon;
+}
+
 // --check-levels: reads and builds the template of every level file; prints "FILE: OK" or each
-// problem; 0 when all are valid, 1 when any is broken or none is found.
+// problem; with --play also plays each good level with the built-in player and prints how it
+// went. 0 when all are valid (and won), 1 when any is broken (or not won) or none is found.
 int CheckLevels(const blobroad::CommandLine& cl, const blobroad::ContentSearch& search) {
     const auto dir = LevelsDir(cl, search);
     if (!dir) return 1;
     const auto files = LevelFiles(*dir);
     if (files.empty()) return 1;
+    std::vector<game::LevelCheck> checks;
     int broken = 0;
     for (const auto& path : files) {
-        std::vector<std::string> errors;
-        if (auto file = game::LevelFile::Load(path.string(), &errors)) {
-            try {
-                game::LevelLoader::BuildTemplate(*file);
-            } catch (const std::exception& e) {
-                errors.push_back(path.filename().string() + ": cannot be built: " + e.what());
-            }
-        }
-        if (errors.empty()) {
-            std::printf("%s: OK\n", path.filename().c_str());
-        } else {
-            ++broken;
-            for (const auto& e : errors)
-                std::printf("%s\n", e.c_str());
-        }
+        checks.push_back(game::LevelCheck::Run(path));
+        if (!checks.back().Ok()) ++broken;
+        for (const auto& line : checks.back().lines)
+            std::printf("%s\n", line.c_str());
     }
-    std::printf("%zu level files in %s, %d broken\n", files.size(), dir->c_str(), broken);
-    return broken ? 1 : 0;
+    std::fflush(stdout);
+    int notWon = 0;
+    if (cl.play) notWon = PlayLevels(cl, search, *dir, checks);
+    std::printf("%zu level files in %s, %d broken", files.size(), dir->c_str(), broken);
+    if (cl.play) std::printf(", %d not won by the built-in player", notWon);
+    std::printf("\n");
+    return broken || notWon ? 1 : 0;
 }
 
 // A play needs at least one level that loads; the broken ones among others are logged by the
@@ -84,6 +121,33 @@ bool AnyLevelLoads(const fs::path& dir, std::size_t fileCount) {
     std::fprintf(stderr, "blobroad: none of the %zu level files in %s can be read; %s\n", fileCount,
                  dir.c_str(), kLevelsHint);
     return false;
+}
+
+// The game's scene, with what the level maker's options add: the run's own level, the watcher.
+game::GameSceneParts BuildScene(engine::Application& app, const blobroad::CommandLine& cl,
+                                const game::GameSceneOptions& options) {
+    game::GameSceneParts parts = game::BuildGameScene(app, options);
+    if (cl.level > 0) {
+        parts.game->SetRunLevel(cl.level);
+        engine::Log("Level {} chosen with --level: this run saves no progress", cl.level);
+    }
+    if (cl.watchLevels) {
+        auto* watcher =
+            parts.registry->Owner().CreateChild("LevelWatcher")->AddComponent<game::LevelWatcher>();
+        watcher->SetLevelsDir(options.levelsDir);
+        watcher->SetCanvas(parts.canvas);
+    }
+    return parts;
+}
+
+// A recorded run's header names the level its first play starts at, known once the game is home.
+void NoteRecordedLevel(engine::Application& app, const game::GameSceneParts& parts) {
+    engine::PointerRecorder* recorder = app.Recorder();
+    if (!recorder || recorder->HeaderEnded() || !parts.managers.levelFactory->Current()) return;
+    const int level = parts.game->CurrentLevel();
+    recorder->HeaderLine(fmt::format("level {}", level));
+    recorder->AddReplayArguments(fmt::format(" --level {}", level));
+    recorder->EndHeader();
 }
 
 }  // namespace
@@ -104,7 +168,7 @@ int main(int argc, char** argv) {
     const blobroad::ContentSearch search = blobroad::ContentSearch::ForThisRun(argv[0]);
     if (cl->checkLevels) return CheckLevels(*cl, search);
 
-    game::GameSceneOptions sceneOptions;
+    game::GameSceneOptions sceneOptions = SceneOptions(search);
     {
         const auto dir = LevelsDir(*cl, search);
         if (!dir) return 1;
@@ -135,14 +199,14 @@ int main(int argc, char** argv) {
         if (!bounded) cl->autoplay = true;
     }
 
-    // The texts and the sounds are found on their own, not beside a custom levels folder. When
-    // there are none, the scene looks beside the levels folder, and says once what is missing.
-    if (auto localization = search.Find("localization.json", false))
-        sceneOptions.localizationPath = localization->string();
-    if (auto sounds = search.Find("sounds", true)) sceneOptions.soundsDir = sounds->string();
     if (cl->autoplay) sceneOptions.autoplayPlays = cl->plays > 0 ? cl->plays : 1;
-    const engine::RunSummary summary =
-        app.Run([&](engine::Application& a) { game::BuildGameScene(a, sceneOptions); });
+    game::GameSceneParts parts;
+    app.Load([&](engine::Application& a) { parts = BuildScene(a, *cl, sceneOptions); });
+    while (!app.Finished()) {
+        app.StepFrame();
+        NoteRecordedLevel(app, parts);
+    }
+    const engine::RunSummary summary = app.Finish();
     if (app.IsHeadless()) {
         // Keep standard output pure JSON lines when the trace goes there.
         std::FILE* out = cl->app.tracePath == "-" ? stderr : stdout;

@@ -20,6 +20,19 @@ namespace engine {
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// `word` as a shell reads it back: as it is when it is plain, else in single quotes.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyz"
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_./+-=:,@") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // 64 bits from the system's entropy source; the clock and the process id where it has none.
 uint64_t SystemSeed() {
     try {
@@ -125,6 +138,7 @@ bool Application::Init(std::string* error) {
                          return a.seconds < b.seconds;
                      });
     pointer_.SetScreenSize(platform_.Width(), platform_.Height());
+    recordedPointer_.SetScreenSize(platform_.Width(), platform_.Height());
     SyncScreen();
 
     // The game's screen is the play area.
@@ -146,6 +160,22 @@ bool Application::Init(std::string* error) {
     else
         LogWarning("progress will not be saved: {}", prefs_.Problem());
     prefs_.Written.Add([&trace](std::string_view key) { trace.Emit("prefs", {{"key", key}}); });
+    return InitRecorder(error);
+}
+
+bool Application::InitRecorder(std::string* error) {
+    if (options_.recordPath.empty()) return true;
+    recorder_ = std::make_unique<PointerRecorder>();
+    std::string reason;
+    if (!recorder_->Open(options_.recordPath, &reason)) {
+        *error = fmt::format("--record cannot write the pointer script {}", reason);
+        recorder_.reset();
+        return false;
+    }
+    recorder_->HeaderLine("Blob Road pointer script, recorded with --record");
+    recorder_->HeaderLine(fmt::format("seed {}", seed_));
+    recorder_->HeaderLine(
+        fmt::format("size {}x{}, dpi {}", device_.width, device_.height, device_.dpi));
     return true;
 }
 
@@ -205,35 +235,46 @@ void Application::RenderFrame() {
     }
 }
 
-void Application::Feed(const PointerScriptEvent& e) {
-    const Vector2 px = pointer_.ViewportToPixels(e.x, e.y);
+void Application::Feed(PointerInput& pointer, const PointerScriptEvent& e) {
+    const Vector2 px = pointer.ViewportToPixels(e.x, e.y);
     switch (e.kind) {
         case PointerScriptEvent::Kind::Down:
-            pointer_.PointerDown(px.x, px.y);
+            pointer.PointerDown(px.x, px.y);
             break;
         case PointerScriptEvent::Kind::Move:
-            pointer_.PointerMove(px.x, px.y);
+            pointer.PointerMove(px.x, px.y);
             break;
         case PointerScriptEvent::Kind::Up:
-            pointer_.PointerUp();
+            pointer.PointerUp();
             break;
         case PointerScriptEvent::Kind::Back:
-            pointer_.BackPressed();
+            pointer.BackPressed();
             break;
     }
 }
 
+// While recording, the device, the script and the injected events feed recordedPointer_; the
+// game's pointer is fed the recorder's events for the frame, exactly as a replay will feed them.
 void Application::PumpInput() {
+    PointerInput& fed = recorder_ ? recordedPointer_ : pointer_;
     pointer_.BeginFrame();
+    recordedPointer_.BeginFrame();
     keyboard_.BeginFrame();
-    platform_.PumpEvents(pointer_, keyboard_, appEvents_);
+    platform_.PumpEvents(fed, keyboard_, appEvents_);
+    const double now = engine_.GetTime().UnscaledTime();
     if (script_)
-        for (const PointerScriptEvent& e : script_->TakeDue(engine_.GetTime().UnscaledTime()))
-            Feed(e);
+        for (const PointerScriptEvent& e : script_->TakeDue(now))
+            Feed(fed, e);
     for (const PointerScriptEvent& e : injected_)
-        Feed(e);
+        Feed(fed, e);
     injected_.clear();
-    if (appEvents_.pausedChanged) engine_.NotifyPause(appEvents_.paused);
+    if (recorder_) {
+        pointer_.SetScreenSize(platform_.Width(), platform_.Height());
+        for (const PointerScriptEvent& e : recorder_->Frame(now, recordedPointer_))
+            Feed(pointer_, e);
+    }
+    // A replay has no focus changes: a recorded run plays on through them, as its replay will.
+    if (appEvents_.pausedChanged && !recorder_) engine_.NotifyPause(appEvents_.paused);
     if (appEvents_.lowMemory) engine_.NotifyLowMemory();
     if (appEvents_.quitRequested) quit_ = true;
     if (appEvents_.overlayToggled && renderer_) renderer_->SetOverlay(!renderer_->Overlay());
@@ -251,6 +292,7 @@ bool Application::SyncScreen() {
     }
     const PlayArea area = PlayArea::Fit(w, h, options_.maxAspect);
     pointer_.SetPlayArea(area, w, h);
+    recordedPointer_.SetPlayArea(area, w, h);
     if (area == playArea_ && w == frameWidth_ && h == frameHeight_) return false;
     playArea_ = area;
     frameWidth_ = w;
@@ -303,8 +345,10 @@ void Application::StepFrame() {
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     const double now = seconds();
-    engine_.Step(now - lastFrameTime_);
-    StepAudio(now - lastFrameTime_);
+    // A recorded run takes the frame times a headless replay will (see recordPath).
+    const double delta = recorder_ ? kHeadlessFrame : now - lastFrameTime_;
+    engine_.Step(delta);
+    StepAudio(delta);
     lastFrameTime_ = now;
 }
 
@@ -326,6 +370,16 @@ RunSummary Application::Finish() {
             LogError("Audio output was not written: {}", s.audioError);
     }
     const Time& time = engine_.GetTime();
+    if (recorder_) {
+        recorder_->Comment(
+            fmt::format("end: frame {}, {:.3f} s", time.FrameCount(), time.UnscaledTime()));
+        recorder_->Comment(fmt::format(
+            "replay: blobroad --headless --input {} --seed {} --size {}x{} --dpi {}{} --frames {}",
+            ShellWord(options_.recordPath), seed_, device_.width, device_.height, device_.dpi,
+            recorder_->ReplayArguments(), time.FrameCount()));
+        if (recorder_->Close(&s.recordError))
+            Log("Pointer script {} recorded: {} frames", options_.recordPath, time.FrameCount());
+    }
     s.frames = time.FrameCount();
     s.realSeconds = time.UnscaledTime();
     s.gameSeconds = time.FrameGameTime();

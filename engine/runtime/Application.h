@@ -22,6 +22,7 @@
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PointerInput.h"
+#include "engine/platform/PointerRecorder.h"
 #include "engine/platform/PointerScript.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Publisher.h"
@@ -43,7 +44,11 @@ struct ApplicationOptions {
     double seconds = -1;              // real seconds to run; negative: no limit
     int64_t frames = -1;              // frames to run; negative: no limit
     std::string inputPath;            // pointer script to replay
-    std::string tracePath;            // "-" for standard output
+    /// Writes the run's pointer input to this file as a pointer script (PointerRecorder); a
+    /// window's frames then advance 1/60 s each, as headless ones do, so a headless replay meets
+    /// every event in the same frame. Empty: nothing is recorded.
+    std::string recordPath;
+    std::string tracePath;  // "-" for standard output
     /// A WAV file for the run's mixed sound, rendered in step with the frames (16-bit stereo,
     /// 48 kHz) instead of playing it; empty: a window plays on the default device, and a headless
     /// run opens no sound device.
@@ -67,11 +72,13 @@ struct RunSummary {
     std::string notSaved;       // "PATH: reason" when the preference store kept nothing on disk
     int failedScreenshots = 0;  // not written, or requested past the end of the run
     std::string traceError;     // why the trace file could not be written; empty when it could
-    std::string audioError;  // why the --audio-out file could not be written; empty when it could
-    /// Every requested screenshot was written, every trace line reached its file, and the sound
-    /// its file.
+    std::string audioError;   // why the --audio-out file could not be written; empty when it could
+    std::string recordError;  // why the --record file could not be written; empty when it could
+    /// Every requested screenshot was written, every trace line reached its file, the sound its
+    /// file and the recorded pointer script its file.
     bool Succeeded() const {
-        return failedScreenshots == 0 && traceError.empty() && audioError.empty();
+        return failedScreenshots == 0 && traceError.empty() && audioError.empty() &&
+               recordError.empty();
     }
     std::string Describe(const Trace& trace) const;
 };
@@ -104,6 +111,8 @@ public:
     void RequestQuit() { quit_ = true; }
     /// Feeds a pointer event in the next frame, as if it came from the device (time is ignored).
     void Inject(const PointerScriptEvent& event) { injected_.push_back(event); }
+    /// The recorder of --record, or null when the run records nothing.
+    PointerRecorder* Recorder() { return recorder_.get(); }
 
     Engine& GetEngine() { return engine_; }
     PointerInput& Pointer() { return pointer_; }
@@ -133,7 +142,8 @@ public:
 
 private:
     void PumpInput();
-    void Feed(const PointerScriptEvent& event);
+    void Feed(PointerInput& pointer, const PointerScriptEvent& event);
+    bool InitRecorder(std::string* error);
     bool InitRenderer(std::string* error);
     bool InitAudio(std::string* error);
     void StepAudio(double realDelta);
@@ -149,6 +159,8 @@ private:
     KeyboardInput keyboard_;
     std::optional<PointerScript> script_;
     std::vector<PointerScriptEvent> injected_;
+    std::unique_ptr<PointerRecorder> recorder_;
+    PointerInput recordedPointer_;  // while recording, the input the recorder reads
     PreferenceStore prefs_;
     Publisher publisher_;
     DesktopHaptics haptics_;

@@ -99,6 +99,7 @@ void Game::Reset() {
     // after a relaunch (the console restores both before the first reset); fix wins over jump.
     if (_isJumpStage) SetCurrentLevel(_jumpStage);
     if (_isFixStage) SetCurrentLevel(_fixStage);
+    if (_runLevel > 0) SetCurrentLevel(_runLevel);
     _totalScore = 0;
     _levelProgress = 0;
     _comboCount = 0;
@@ -106,6 +107,11 @@ void Game::Reset() {
 }
 
 void Game::SaveResult(bool isStageClear) {
+    // A run on a chosen level leaves the stored progress as it was.
+    if (_runLevel > 0) {
+        if (isStageClear) _runLevel = _currentLevel + 1;
+        return;
+    }
     User& user = App().Model().User();
     user.TopScore(_totalScore);
     if (isStageClear) user.ClearLevel(_currentLevel);

@@ -82,6 +82,11 @@ public:
     /// The level number to play, 1-based.
     int CurrentLevel() const { return _currentLevel; }
     void SetCurrentLevel(int value) { _currentLevel = value; }
+    /// A level chosen for this run only (blobroad --level), 0 for none: while set it is the level
+    /// to play (over the stored progress and the console's fix and jump levels), a success moves
+    /// it on by one, and no result is saved.
+    int RunLevel() const { return _runLevel; }
+    void SetRunLevel(int value) { _runLevel = value; }
     int ComboCount() const { return _comboCount; }
     double TotalScore() const { return _totalScore; }
     int RemainLifeCount() const { return _remainLifeCount; }
@@ -102,7 +107,7 @@ public:
     void OnUpdate(float /*deltaTime*/) override {}
 
     /// Offers the score to the user record as its best, records CurrentLevel as cleared when
-    /// `isStageClear`, and saves the user record.
+    /// `isStageClear`, and saves the user record; with a RunLevel, only moves it on after a clear.
     void SaveResult(bool isStageClear);
     /// Adds `point` to the score and counts a combo, then shows it; ignored once the play ended.
     void UpdateScorePoint(float point);
@@ -140,6 +145,7 @@ private:
     bool _isDead = false;
 
     int _currentLevel = 1;
+    int _runLevel = 0;
     int _comboCount = 0;
     double _totalScore = 0;
     int _remainLifeCount = 0;
