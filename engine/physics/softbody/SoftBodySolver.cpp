@@ -241,16 +241,9 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
         g[ib] += glm::cross(c, a);
         g[ic] += glm::cross(a, b);
     }
-    float denom6 = 0;             // Σ w |6∇V|²
-    Vector3 drift(0), centre(0);  // the body's mean motion so far in the substep, its centre
-    for (size_t i = 0; i < n; ++i) {
+    float denom6 = 0;  // Σ w |6∇V|²
+    for (size_t i = 0; i < n; ++i)
         denom6 += w[i] * glm::dot(g[i], g[i]);
-        drift += x[i] - prev[i];
-        centre += x[i];
-    }
-    drift /= static_cast<float>(n);
-    centre /= static_cast<float>(n);
-    const Vector3 turn = s.spin * p.h;  // the body's turn in a substep
     // With ∇V = g/6: Δx = -C w ∇V / (Σ w|∇V|² + α) = -6 C w g / (denom6 + 36 α).
     const float denom = denom6 + 36 * p.alphaVolume;
     if (denom < 1e-12f) return;
@@ -260,11 +253,28 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     // Only a part of the correction becomes velocity (prev moves with the rest): the body keeps
     // its shape at once but does not gain the momentum that would throw it off the road when a
     // flat body fills up again.
+    if (p.settle <= 0) {
+        const float still = 1 - kVolumeVelocity;
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 d = g[i] * (lambda * w[i]);
+            x[i] += d;
+            prev[i] += d * still;
+        }
+        return;
+    }
+    Vector3 drift(0), centre(0);  // the body's mean motion so far in the substep, its centre
+    for (size_t i = 0; i < n; ++i) {
+        drift += x[i] - prev[i];
+        centre += x[i];
+    }
+    drift /= static_cast<float>(n);
+    centre /= static_cast<float>(n);
+    const Vector3 turn = s.spin * p.h;  // the body's turn in a substep
     for (size_t i = 0; i < n; ++i) {
         const Vector3 d = g[i] * (lambda * w[i]);
+        const Vector3 rigid = drift + glm::cross(turn, x[i] - centre);
+        prev[i] += d * Still(x[i] - prev[i] - rigid, d, p.settle);
         x[i] += d;
-        const Vector3 rigid = drift + glm::cross(turn, x[i] - d - centre);
-        prev[i] += d * Still(x[i] - d - prev[i] - rigid, d, p.settle);
     }
 }
 
@@ -283,10 +293,10 @@ void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, 
     c /= static_cast<float>(n);
     drift /= static_cast<float>(n);
     const Vector3 turn = s.spin * h;
-    const glm::mat3 unsquash = goal.Unsquash();
     glm::mat3 a(0);
     for (size_t i = 0; i < n; ++i)
-        a += glm::outerProduct(unsquash * (s.x[i] - c), s.restShape[i]);
+        a += glm::outerProduct(s.x[i] - c, s.restShape[i]);
+    a = goal.Unsquash() * a;  // the deformation with the squash taken out
     Quaternion& q = s.shapeRotation;
     for (int iteration = 0; iteration < 4; ++iteration) {
         const glm::mat3 r = glm::mat3_cast(q);
@@ -300,11 +310,16 @@ void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, 
         q = glm::normalize(glm::angleAxis(angle, omega / angle) * q);
     }
     const glm::mat3 r = goal.Squash() * glm::mat3_cast(q) * goal.scale;
+    const float still = 1 - kVolumeVelocity;
     for (size_t i = 0; i < n; ++i) {
         if (s.w[i] == 0) continue;
         const Vector3 d = (c + r * s.restShape[i] - s.x[i]) * stiffness;
-        const Vector3 rigid = drift + glm::cross(turn, s.x[i] - c);
-        s.prev[i] += d * Still(s.x[i] - s.prev[i] - rigid, d, settle);
+        if (settle > 0) {
+            const Vector3 rigid = drift + glm::cross(turn, s.x[i] - c);
+            s.prev[i] += d * Still(s.x[i] - s.prev[i] - rigid, d, settle);
+        } else {
+            s.prev[i] += d * still;
+        }
         s.x[i] += d;
     }
 }
