@@ -91,8 +91,9 @@ ClothActor::ClothActor() : state_(std::make_unique<ClothState>()) {}
 ClothActor::~ClothActor() = default;
 
 float ClothActor::VolumeFactor(float p) {
-    // Piecewise linear: a floor at 0 (a puddle that never turns inside out), 1 at rest, a little
-    // more than double at full pressure (the skin stretches to hold it).
+    // Piecewise linear: a floor at 0 (the puddle, a third as high as the body at rest: a smooth
+    // skin cannot hold less without folding through itself), 1 at rest, a little more than
+    // double at full pressure (the skin stretches to hold it).
     constexpr float kEmpty = 0.3f, kFull = 2.1f;
     if (p <= 3) return kEmpty + (1 - kEmpty) * std::max(p, 0.0f) / 3;
     return 1 + (kFull - 1) * (std::min(p, kMaxPressure) - 3) / (kMaxPressure - 3);

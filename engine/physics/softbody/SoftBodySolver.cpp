@@ -38,13 +38,13 @@ constexpr float kVolumeVelocity = 0.05f;
 // Deformation velocity kept per step (0.02 s), at rest pressure and when empty: the wobble dies
 // out in a few tenths of a second; a puddle's rolling (its skin running over the ground) less so.
 constexpr float kDeformationKeep = 0.85f, kPuddleKeep = 0.95f;
-// Rolling resistance of a body on the ground, rad/s²: full on a body at rest, fading to none at
-// kBrakeBelow rad/s (about 0.6 m/s for the body), so that rolling in play is left alone.
-constexpr float kRollingBrake = 1.0f;
-// Below this speed (m/s) a body is coming to rest: static friction holds its touching particles
-// and its pressure stops the fall of its skin outright (full at rest, none from this speed up).
+// Rolling resistance of a body left alone on the ground (nothing pushes it), rad/s²: full on a
+// body at rest, fading to none at kBrakeBelow rad/s (about 0.6 m/s for the body). A pushed body
+// (the player in play) rolls as freely as ever.
+constexpr float kRollingBrake = 1.0f, kBrakeBelow = 1.5f;
+// Below this speed (m/s) a body left alone is coming to rest: static friction holds its touching
+// particles and its pressure stops the fall of its skin outright (full at rest, none from here).
 constexpr float kSettleSpeed = 0.2f;
-constexpr float kBrakeBelow = 1.5f;
 // The step the per-step fractions above (and the friction) are given for. Other steps (slow
 // motion shortens them) scale the fractions so that they act alike per second of game time.
 constexpr float kReferenceStep = 0.02f;
