@@ -175,4 +175,32 @@ TEST_F(BodyPressureTest, AHopLandsWithAVisibleSquashAndSpringsBack) {
     EXPECT_GE(after, lowest + 0.1f * restHeight) << "and sprang back";
 }
 
+// Driven into a wall, the body squashes against it; let go, it settles without trembling.
+TEST_F(BodyPressureTest, AgainstAWallTheBodySquashesAndOnceLetGoSettles) {
+    auto* wall = scene.CreateObject("Wall");
+    wall->SetPosition({0, 0.6f, 2.5f});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({3, 1.2f, 0.4f});
+    wall->AddComponent<engine::SoftBodyCollider>()->thickness =
+        game::Level::ROAD_COLLIDER_THICKNESS;
+    StepSeconds(1);
+    const auto depth = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (const Vector3& p : WorldVertices()) {
+            lo = std::min(lo, p.z);
+            hi = std::max(hi, p.z);
+        }
+        return hi - lo;
+    };
+    const float round = depth();
+    float thinnest = round;
+    for (int frame = 0; frame < 150; ++frame) {
+        body->AddForce({0, 0, 8}, engine::ForceMode::Acceleration);
+        StepFrames(1);
+        thinnest = std::min(thinnest, depth());
+    }
+    EXPECT_LE(thinnest, 0.8f * round) << "squashed against the wall";
+    StepSeconds(2.5);
+    EXPECT_LT(MeanSpeed(), 0.01f);
+}
+
 }  // namespace
