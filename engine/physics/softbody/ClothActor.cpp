@@ -91,9 +91,10 @@ ClothActor::ClothActor() : state_(std::make_unique<ClothState>()) {}
 ClothActor::~ClothActor() = default;
 
 float ClothActor::VolumeFactor(float p) {
-    // Piecewise linear: a floor at 0 (a puddle that never turns inside out), 1 at rest, a little
-    // more than double at full pressure (the skin stretches to hold it).
-    constexpr float kEmpty = 0.12f, kFull = 2.1f;
+    // Piecewise linear: a floor at 0 (the puddle, a third as high as the body at rest: a smooth
+    // skin cannot hold less without folding through itself), 1 at rest, a little more than
+    // double at full pressure (the skin stretches to hold it).
+    constexpr float kEmpty = 0.3f, kFull = 2.1f;
     if (p <= 3) return kEmpty + (1 - kEmpty) * std::max(p, 0.0f) / 3;
     return 1 + (kFull - 1) * (std::min(p, kMaxPressure) - 3) / (kMaxPressure - 3);
 }
@@ -218,6 +219,8 @@ void ClothActor::Build() {
     }
     OrderIndependent(s.edges, s.edgeRest, n);
     OrderIndependent(s.bends, s.bendRest, n);
+    s.edgeGoal = s.edgeRest;
+    s.bendGoal = s.bendRest;
     s.edgeFree = FreeBlocks(s.edges);
     s.bendFree = FreeBlocks(s.bends);
     float meanEdge = 0;
@@ -234,6 +237,7 @@ void ClothActor::Build() {
     s.gradient.assign(n, Vector3(0));
     s.restVolume = std::abs(VolumeOf(s.x, s.triangles, CenterOfMass()));
     s.restShape = s.x;
+    s.lastCentre = CenterOfMass();
     for (Vector3& q : s.restShape)
         q -= CenterOfMass();
     if (VolumeOf(s.x, s.triangles, CenterOfMass()) < 0) {

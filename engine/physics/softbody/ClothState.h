@@ -53,10 +53,14 @@ struct ClothState {
     std::vector<float> edgeRest, bendRest;
     // Per block of 4 consecutive constraints: 1 when the block shares no particle.
     std::vector<uint8_t> edgeFree, bendFree;
+    // Below rest pressure: the rest lengths of the goal shape (the puddle), m, once per step.
+    std::vector<float> edgeGoal, bendGoal;
     std::vector<Vector3> gradient;         // volume gradient scratch
     float restVolume = 0;                  // m³ at pressure 3
     std::vector<Vector3> restShape;        // rest positions about the rest centre, m
     Quaternion shapeRotation{1, 0, 0, 0};  // the body's rotation from its rest shape
+    Vector3 spin{0, 0, 0};                 // the body's angular velocity after the last step, rad/s
+    Vector3 lastCentre{0, 0, 0};           // the particles' centre at the start of the last step, m
     float volumeFactor = 1;         // current target / rest volume, ramped towards the pressure's
     Vector3 pendingAccel{0, 0, 0};  // AddForce accelerations for the next step, m/s²
 

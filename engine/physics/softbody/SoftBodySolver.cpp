@@ -28,14 +28,23 @@ constexpr float kVolumeRate = 2.0f;
 // Volume compliance added at rest pressure (m³/N-like XPBD units): the body gives a little
 // under its weight at 3 and less as the pressure (and so the factor) rises.
 constexpr float kPressureSoftness = 2e-6f;
-// Fraction of the way to the rest shape covered per step at rest pressure (less when slack).
-constexpr float kShapeMemory = 0.35f;
+// Fraction of the way to the goal shape covered per step, at rest pressure and when empty (a
+// puddle that keeps its shape rolls on over small steps instead of smearing against them).
+constexpr float kShapeMemory = 0.35f, kPuddleMemory = 0.5f;
 // Edge compliance in compression for a fully slack skin.
 constexpr float kSlackCompression = 1e-4f;
 // Fraction of the volume correction that turns into velocity.
 constexpr float kVolumeVelocity = 0.05f;
-// Deformation velocity kept per step (0.02 s): the wobble dies out in a few tenths of a second.
-constexpr float kDeformationKeep = 0.85f;
+// Deformation velocity kept per step (0.02 s), at rest pressure and when empty: the wobble dies
+// out in a few tenths of a second; a puddle's rolling (its skin running over the ground) less so.
+constexpr float kDeformationKeep = 0.85f, kPuddleKeep = 0.95f;
+// Rolling resistance of a body left alone on the ground (nothing pushes it), rad/s²: full on a
+// body at rest, fading to none at kBrakeBelow rad/s (about 0.6 m/s for the body). A pushed body
+// (the player in play) rolls as freely as ever.
+constexpr float kRollingBrake = 1.0f, kBrakeBelow = 1.5f;
+// Below this speed (m/s) a body left alone is coming to rest: static friction holds its touching
+// particles and its pressure stops the fall of its skin outright (full at rest, none from here).
+constexpr float kSettleSpeed = 0.2f;
 // The step the per-step fractions above (and the friction) are given for. Other steps (slow
 // motion shortens them) scale the fractions so that they act alike per second of game time.
 constexpr float kReferenceStep = 0.02f;
@@ -45,14 +54,33 @@ float KeptOver(float keep, float steps) {
     return std::pow(keep, steps);
 }
 
+// The shape the body's memory pulls towards: the rest shape turned with the body, then lowered
+// along `up` (world space) by the volume factor below rest pressure: an oblate puddle that holds
+// the target volume. A linear map of positive determinant: the goal of a closed, outward-wound
+// mesh is closed and outward-wound too, so a deflated body is pulled towards a smooth puddle
+// with no fold in it; and it only shortens the skin, so the skin never has to stretch to fit.
+struct ShapeGoal {
+    float scale = 1;  // skin stretch above rest pressure
+    float lower = 1;  // along `up`: 1 at rest pressure and above
+    Vector3 up{0, 1, 0};
+    glm::mat3 Squash() const { return glm::mat3(1) + (lower - 1) * glm::outerProduct(up, up); }
+    glm::mat3 Unsquash() const {
+        return glm::mat3(1) + (1 / lower - 1) * glm::outerProduct(up, up);
+    }
+};
+
 struct StepParams {
     float h = 0;             // substep, s
     float stretchScale = 1;  // rest length scale of edges and bends
     float alphaEdge = 0, alphaEdgeShort = 0, alphaBend = 0, alphaVolume = 0;  // compliance / h²
     float targetVolume = 0, maxVolumeCorrection = 0;                          // m³
-    float shapeStiffness = 0;  // fraction of the way to the rest shape, once per step
-    float damping = 0;         // velocity kept per substep
-    float frictionKeep = 1;    // tangential velocity kept per touching substep
+    float shapeStiffness = 0;  // fraction of the way to the goal shape, once per step
+    ShapeGoal goal;
+    float damping = 0;          // velocity kept per substep
+    float frictionKeep = 1;     // tangential velocity kept per touching substep
+    float staticFriction = 0;   // slip held per speed of push out of a surface
+    float settle = 0;           // 1 on a body at rest, 0 from kSettleSpeed up
+    float deformationKeep = 1;  // deformation velocity kept per step
     float bounciness = 0, stickiness = 0;
 };
 
@@ -64,6 +92,19 @@ inline float InvSqrt(float x) {
 #else
     return 1 / std::sqrt(x);
 #endif
+}
+
+// The part of a pressure or shape correction `d` that does not become velocity, for a particle
+// that moved `moved` so far in the substep (relative to the body's rigid motion). Only
+// kVolumeVelocity of a correction turns into speed (a body that fills up again does not jump);
+// on a body coming to rest (`settle` 1) the correction also stops an approach against it in
+// full, so the pressure holds the skin up without a hidden fall in its velocities that would
+// keep a resting body trembling.
+inline float Still(const Vector3& moved, const Vector3& d, float settle) {
+    const float against = -glm::dot(moved, d);
+    const float d2 = glm::dot(d, d);
+    const float cancelled = against > 0 && d2 > 0 ? settle * std::min(1.0f, against / d2) : 0.0f;
+    return (1 - cancelled) * (1 - kVolumeVelocity);
 }
 
 // One distance constraint k (XPBD); `den` from the shared inverse mass when both match it.
@@ -212,27 +253,50 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     // Only a part of the correction becomes velocity (prev moves with the rest): the body keeps
     // its shape at once but does not gain the momentum that would throw it off the road when a
     // flat body fills up again.
-    const float still = 1 - kVolumeVelocity;
+    if (p.settle <= 0) {
+        const float still = 1 - kVolumeVelocity;
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 d = g[i] * (lambda * w[i]);
+            x[i] += d;
+            prev[i] += d * still;
+        }
+        return;
+    }
+    Vector3 drift(0), centre(0);  // the body's mean motion so far in the substep, its centre
+    for (size_t i = 0; i < n; ++i) {
+        drift += x[i] - prev[i];
+        centre += x[i];
+    }
+    drift /= static_cast<float>(n);
+    centre /= static_cast<float>(n);
+    const Vector3 turn = s.spin * p.h;  // the body's turn in a substep
     for (size_t i = 0; i < n; ++i) {
         const Vector3 d = g[i] * (lambda * w[i]);
+        const Vector3 rigid = drift + glm::cross(turn, x[i] - centre);
+        prev[i] += d * Still(x[i] - prev[i] - rigid, d, p.settle);
         x[i] += d;
-        prev[i] += d * still;
     }
 }
 
-// Pulls the particles a little towards the rest shape, turned with the body and scaled with the
-// skin (shape matching): the memory that unfolds a crumpled body when the pressure returns. The
-// rotation comes from the deformation by Müller et al.'s iteration, warm-started each step.
-void MatchShape(ClothState& s, float stiffness, float scale) {
+// Pulls the particles a little towards the goal shape (shape matching): the memory that keeps a
+// deflated body a smooth puddle and rounds it out again when the pressure returns. The rotation
+// comes from the deformation with the squash taken out, by Müller et al.'s iteration,
+// warm-started each step, so a rolling body (and a rolling puddle) turns freely.
+void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, float settle) {
     if (stiffness <= 0) return;
     const size_t n = s.x.size();
-    Vector3 c(0);
-    for (const Vector3& q : s.x)
-        c += q;
+    Vector3 c(0), drift(0);
+    for (size_t i = 0; i < n; ++i) {
+        c += s.x[i];
+        drift += s.x[i] - s.prev[i];
+    }
     c /= static_cast<float>(n);
+    drift /= static_cast<float>(n);
+    const Vector3 turn = s.spin * h;
     glm::mat3 a(0);
     for (size_t i = 0; i < n; ++i)
         a += glm::outerProduct(s.x[i] - c, s.restShape[i]);
+    a = goal.Unsquash() * a;  // the deformation with the squash taken out
     Quaternion& q = s.shapeRotation;
     for (int iteration = 0; iteration < 4; ++iteration) {
         const glm::mat3 r = glm::mat3_cast(q);
@@ -245,24 +309,49 @@ void MatchShape(ClothState& s, float stiffness, float scale) {
         if (angle < 1e-7f) break;
         q = glm::normalize(glm::angleAxis(angle, omega / angle) * q);
     }
-    const glm::mat3 r = glm::mat3_cast(q) * scale;
+    const glm::mat3 r = goal.Squash() * glm::mat3_cast(q) * goal.scale;
     const float still = 1 - kVolumeVelocity;
     for (size_t i = 0; i < n; ++i) {
         if (s.w[i] == 0) continue;
         const Vector3 d = (c + r * s.restShape[i] - s.x[i]) * stiffness;
+        if (settle > 0) {
+            const Vector3 rigid = drift + glm::cross(turn, s.x[i] - c);
+            s.prev[i] += d * Still(s.x[i] - s.prev[i] - rigid, d, settle);
+        } else {
+            s.prev[i] += d * still;
+        }
         s.x[i] += d;
-        s.prev[i] += d * still;
+    }
+}
+
+// The rest lengths of constraint pairs in the goal shape (the rest shape through `shape`).
+void GoalLengths(const ClothState& s, const std::vector<uint32_t>& pairs, const glm::mat3& shape,
+                 std::vector<float>& out) {
+    const Vector3* __restrict q = s.restShape.data();
+    const uint32_t* __restrict ij = pairs.data();
+    float* __restrict o = out.data();
+    const size_t count = out.size();
+    for (size_t k = 0; k < count; ++k) {
+        const Vector3 d = shape * (q[ij[2 * k + 1]] - q[ij[2 * k]]);
+        o[k] = std::sqrt(glm::dot(d, d));
     }
 }
 
 // Damps the deformation once per step, keeping the motion of the body as a whole (its linear
-// and angular velocity), so that a rolling body keeps rolling while its wobble settles.
-void DampDeformation(ClothState& s, float keep) {
+// and angular velocity), so that a rolling body keeps rolling while its wobble settles. A body
+// on the ground also loses up to `brake` rad/s of a slow roll about its contact (its flattened
+// contact resists rolling), so that one set down rolls to a stop instead of drifting on.
+void DampDeformation(ClothState& s, float keep, float brake) {
     const size_t n = s.x.size();
-    Vector3 c(0), vc(0);
+    Vector3 c(0), vc(0), contact(0);
+    int touching = 0;
     for (size_t i = 0; i < n; ++i) {
         c += s.x[i];
         vc += s.v[i];
+        if (s.touching[i]) {
+            contact += s.x[i];
+            ++touching;
+        }
     }
     c /= static_cast<float>(n);
     vc /= static_cast<float>(n);
@@ -275,9 +364,16 @@ void DampDeformation(ClothState& s, float keep) {
     }
     if (std::abs(glm::determinant(inertia)) < 1e-12f) return;
     const Vector3 omega = glm::inverse(inertia) * L;
+    // The rigid motion as the slip of the contact plus a turn about it; the brake slows the turn.
+    const Vector3 pivot = touching > 0 ? contact / static_cast<float>(touching) : c;
+    const Vector3 slip = vc + glm::cross(omega, pivot - c);
+    const float turn = glm::length(omega);
+    const float slowed = touching > 0 ? brake * std::max(0.0f, 1 - turn / kBrakeBelow) : 0;
+    const Vector3 kept = turn > 0 ? omega * (std::max(0.0f, turn - slowed) / turn) : omega;
+    s.spin = kept;
     for (size_t i = 0; i < n; ++i) {
         const Vector3 rigid = vc + glm::cross(omega, s.x[i] - c);
-        s.v[i] = rigid + (s.v[i] - rigid) * keep;
+        s.v[i] = slip + glm::cross(kept, s.x[i] - pivot) + (s.v[i] - rigid) * keep;
     }
 }
 
@@ -301,7 +397,7 @@ void Predict(ClothState& s, const Vector3& uniform, float h) {
 void UpdateVelocities(ClothState& s, const StepParams& p) {
     const float inv = 1 / p.h;
     const size_t n = s.x.size();
-    const Vector3* __restrict x = s.x.data();
+    Vector3* __restrict x = s.x.data();
     const Vector3* __restrict prev = s.prev.data();
     Vector3* __restrict vel = s.v.data();
     const float* __restrict w = s.w.data();
@@ -312,7 +408,17 @@ void UpdateVelocities(ClothState& s, const StepParams& p) {
         if (touching[i]) {
             const Vector3 nrm = s.touchNormal[i];
             float vn = glm::dot(v, nrm);
-            const Vector3 vt = (v - nrm * vn) * p.frictionKeep;
+            // Sliding loses a fraction of its speed per substep; a slip slower than the
+            // friction of this substep's push holds (static friction: the particle is put back
+            // where it touched), so a body at rest does not creep.
+            Vector3 vt = v - nrm * vn;
+            const float hold = p.staticFriction * s.touchPush[i] * inv;
+            if (glm::dot(vt, vt) <= hold * hold) {
+                x[i] -= vt * p.h;
+                vt = Vector3(0);
+            } else {
+                vt *= p.frictionKeep;
+            }
             // The push out of the surface only cancels the approach (then bounces a part of
             // it): resolving a penetration never adds separating speed, so a body pressed into
             // the road by its own volume correction does not pop off it.
@@ -325,7 +431,9 @@ void UpdateVelocities(ClothState& s, const StepParams& p) {
     }
 }
 
-void ApplyZones(ClothState& s, SoftBodySolver& solver, const std::vector<ForceZone*>& zones) {
+// Fills the particles' zone accelerations; true when a zone pushes any of them.
+bool ApplyZones(ClothState& s, SoftBodySolver& solver, const std::vector<ForceZone*>& zones) {
+    bool pushed = false;
     std::fill(s.accel.begin(), s.accel.end(), Vector3(0));
     for (ForceZone* zone : zones) {
         bool mine = false;
@@ -358,8 +466,10 @@ void ApplyZones(ClothState& s, SoftBodySolver& solver, const std::vector<ForceZo
                 }
             }
             s.accel[i] += dir * strength;
+            pushed = true;
         }
     }
+    return pushed;
 }
 
 }  // namespace
@@ -441,40 +551,68 @@ void SoftBodySolver::Step(float dt) {
         p.alphaBend = actor.bendCompliance / (slack * slack * dt * dt);
         const float firm = std::max(1.0f, factor);
         const float steps = dt / kReferenceStep;
-        p.shapeStiffness = 1 - KeptOver(1 - kShapeMemory * slack * slack * slack, steps);
+        // Below rest pressure the goal shape flattens into a puddle of the target volume.
+        const float empty = ClothActor::VolumeFactor(0);
+        const float deflation = std::clamp((1 - factor) / (1 - empty), 0.0f, 1.0f);
+        p.goal.scale = p.stretchScale;
+        p.goal.lower = std::min(1.0f, factor);
+        const float g2 = glm::dot(appliedGravity_, appliedGravity_);
+        p.goal.up = g2 > 1e-8f ? -appliedGravity_ / std::sqrt(g2) : Vector3(0, 1, 0);
+        const float memory = kShapeMemory + (kPuddleMemory - kShapeMemory) * deflation;
+        p.shapeStiffness = 1 - KeptOver(1 - memory, steps);
+        p.deformationKeep =
+            KeptOver(kDeformationKeep + (kPuddleKeep - kDeformationKeep) * deflation, steps);
         p.alphaVolume = (actor.volumeCompliance + kPressureSoftness / (firm * firm)) / h2;
         p.targetVolume = s.restVolume * factor;
         p.maxVolumeCorrection = kVolumeRate * s.restVolume * p.h;
         p.damping = std::max(0.0f, 1 - damping * p.h);
         const CollisionMaterial& m = actor.GetCollisionMaterial();
+        // How far the body moved in the last step tells whether it is coming to rest.
+        Vector3 origin(0);
+        for (const Vector3& q : s.x)
+            origin += q;
+        origin /= static_cast<float>(n);
+        const float moved = glm::length(origin - s.lastCentre);
+        s.lastCentre = origin;
+        p.settle = std::clamp(1 - moved / (kSettleSpeed * dt), 0.0f, 1.0f);
         p.frictionKeep = KeptOver(std::clamp(1 - m.friction, 0.0f, 1.0f), steps / count);
+        p.staticFriction = std::clamp(m.friction, 0.0f, 1.0f);
         p.bounciness = std::clamp(m.bounciness, 0.0f, 1.0f);
         p.stickiness = std::clamp(m.stickiness, 0.0f, 1.0f);
 
-        ApplyZones(s, *this, world.zones);
+        // A body left alone (no push, no zone) and nearly still comes to rest.
+        const bool pushed = ApplyZones(s, *this, world.zones) || s.pendingAccel != Vector3(0);
+        if (pushed) p.settle = 0;
+        p.staticFriction *= p.settle;
         const Vector3 uniform = appliedGravity_ + s.pendingAccel;
         s.pendingAccel = Vector3(0);
         GatherCandidates(s, world, dt);
         std::fill(s.contactSlot.begin(), s.contactSlot.end(), -1);
         s.pushes.clear();
 
-        Vector3 origin(0);
-        for (const Vector3& q : s.x)
-            origin += q;
-        origin /= static_cast<float>(n);
+        // Below rest pressure the skin takes the goal's lengths: it shrinks into the puddle
+        // instead of buckling into folds.
+        const bool puddle = deflation > 0;
+        if (puddle) {
+            const glm::mat3 shape = p.goal.Squash() * glm::mat3_cast(s.shapeRotation);
+            GoalLengths(s, s.edges, shape, s.edgeGoal);
+            GoalLengths(s, s.bends, shape, s.bendGoal);
+        }
+        const std::vector<float>& edgeRest = puddle ? s.edgeGoal : s.edgeRest;
+        const std::vector<float>& bendRest = puddle ? s.bendGoal : s.bendRest;
         for (int step = 0; step < count; ++step) {
             Predict(s, uniform, p.h);
-            SolveDistances(s, s.edges, s.edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
+            SolveDistances(s, s.edges, edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
                            p.alphaEdgeShort);
             if (step == 0)
-                SolveDistances(s, s.bends, s.bendRest, s.bendFree, p.stretchScale, p.alphaBend,
+                SolveDistances(s, s.bends, bendRest, s.bendFree, p.stretchScale, p.alphaBend,
                                p.alphaBend);
             SolveVolume(s, p, origin);
-            if (step == 0) MatchShape(s, p.shapeStiffness, p.stretchScale);
+            if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle);
             CollideParticles(s, p.h);
             UpdateVelocities(s, p);
         }
-        DampDeformation(s, KeptOver(kDeformationKeep, steps));
+        DampDeformation(s, p.deformationKeep, pushed ? 0 : kRollingBrake * dt);
 
         for (const BodyPush& push : s.pushes)
             if (push.count > 0)
