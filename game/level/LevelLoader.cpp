@@ -20,6 +20,7 @@
 #include "game/props/AnimatedPropBuilder.h"
 #include "game/props/DoorBuilder.h"
 #include "game/props/GateBuilder.h"
+#include "game/props/HelicopterBuilder.h"
 #include "game/props/PushButtonBuilder.h"
 #include "game/props/TargetBuilder.h"
 
@@ -144,20 +145,6 @@ void BuildHole(SceneObject& root, const LevelBox& hole) {
     RoadHoleBuilder::AddArrowGuide(*holder, hole.size.y * 0.5f + RoadHoleBuilder::ARROW_HEIGHT);
 }
 
-void BuildHelicopter(SceneObject& root, const LevelBox& box) {
-    SceneObject* heli = Place(root, "Helicopter", box);
-    Box(*heli, box.size, true);
-    SceneObject* body = heli->CreateChild("HelicopterBody");
-    body->SetLocalPosition({0, box.size.y * 0.5f, 0});
-    Draw(*body, engine::MeshFactory::Box({1.4f, 1.0f, 2.2f}), box.colour);
-    SceneObject* tail = body->CreateChild("Tail");
-    tail->SetLocalPosition({0, 0.2f, -1.8f});
-    Draw(*tail, engine::MeshFactory::Box({0.3f, 0.3f, 1.6f}), box.colour);
-    SceneObject* rotor = body->CreateChild("Rotor");
-    rotor->SetLocalPosition({0, 0.65f, 0});
-    Draw(*rotor, engine::MeshFactory::Cylinder(1.8f, 0.05f), Color::White());
-}
-
 void BuildForceZones(SceneObject& root, const std::vector<LevelForceZone>& zones) {
     SceneObject* holder = root.CreateChild(Level::EXTERNAL_FORCE);
     for (size_t i = 0; i < zones.size(); ++i)
@@ -215,7 +202,7 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
         Box(*Place(*triggers, "ColliderDrop", d), d.size, true);
     for (const LevelBox& p : file.passes)
         Box(*Place(*triggers, "ColliderPass", p), p.size, true);
-    if (file.helicopter) BuildHelicopter(root, *file.helicopter);
+    if (file.helicopter) HelicopterBuilder::Build(root, *file.helicopter);
     BuildForceZones(root, file.forceZones);
     SceneObject* props = root.CreateChild("Props");
     for (size_t i = 0; i < file.props.size(); ++i)
