@@ -11,7 +11,6 @@
 #include "engine/physics/softbody/ClothActor.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
 #include "engine/physics/softbody/SoftBodySolver.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Application.h"
 #include "game/app/BaseApplication.h"
@@ -146,7 +145,8 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
     engine::SceneObject& object = other.Owner();
     if (object.Name() == "ColliderDrop") {
         _isGoalIn = true;
-        StartRoutine(FollowFall());
+        if (engine::ClothActor* body = App().Manager().Player().SoftBody())
+            App().Manager().Camera().FollowFall(*body);
         App().Manager().Camera().ChangeToDropMode();
         App().Manager().Particle().AddDeathEffect(BodyCentre(),
                                                   App().Manager().Player().BodyColor());
@@ -190,23 +190,6 @@ void PlayerControlManager::CheckLanding(std::span<const engine::SoftBodyContact>
         App().Manager().PlaySound(SoundCategory::EffectSquish);
     }
     _airSteps = 0;
-}
-
-engine::Routine PlayerControlManager::FollowFall() {
-    // The camera target keeps FALL_FOLLOW of the fall: the body sinks slowly down the view, its
-    // burst left above it, instead of leaving the fail framing at once.
-    Player& player = App().Manager().Player();
-    const engine::Ref<engine::SceneObject> followRef = player.Follow();
-    const engine::Ref<engine::ClothActor> bodyRef = player.SoftBody();
-    if (!followRef || !bodyRef) co_return;
-    const float startTop = followRef->Position().y;
-    const float bodyStart = bodyRef->WorldBounds().max.y;
-    while (_isGoalIn && followRef && bodyRef) {
-        const engine::Bounds b = bodyRef->WorldBounds();
-        const float fallen = std::min(0.0f, b.max.y - bodyStart);
-        followRef->SetPosition({b.Center().x, startTop + fallen * FALL_FOLLOW, b.Center().z});
-        co_await engine::WaitForNextFrame{};
-    }
 }
 
 engine::Vector3 PlayerControlManager::BodyCentre() const {

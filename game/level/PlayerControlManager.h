@@ -36,7 +36,6 @@ public:
     static constexpr float RIDE_TAIL_WAIT = 1.0f;    // game seconds before the chain ends
     static constexpr int LANDING_AIR_STEPS = 4;      // steps off the ground before dust shows
     static constexpr float PRESSURE_STEP = 0.5f;     // pressure change traced (ev "pressure")
-    static constexpr float FALL_FOLLOW = 0.85f;      // share of a fall the camera target follows
 
     // Properties.
     InputAction InputActionStatus() const { return _inputActionStatus; }
@@ -90,9 +89,6 @@ private:
     /// Counts the steps the body spends off the ground (no touching contact from below); touching
     /// down after LANDING_AIR_STEPS or more of them kicks up dust where it landed.
     void CheckLanding(std::span<const engine::SoftBodyContact> e);
-    /// After a drop, every frame until the next play: the camera target follows the falling body
-    /// part of the way.
-    engine::Routine FollowFall();
     /// The body's centre (the player control's own position without a body).
     engine::Vector3 BodyCentre() const;
 

@@ -1,12 +1,16 @@
 #include "game/ui/CameraManager.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/softbody/ClothActor.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
@@ -77,6 +81,7 @@ void CameraManager::SetMainCameraDepth(float depth) {
 
 void CameraManager::ChangeToHomeMode() {
     _framing = "home";
+    RestoreFollow();
     engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
     if (vcam) {
         // Land on the newly built player at once, then ease to the home framing.
@@ -91,6 +96,7 @@ void CameraManager::ChangeToHomeMode() {
 
 void CameraManager::ChangeToPlayMode() {
     _framing = "play";
+    RestoreFollow();
     TweenRotation({26, -27.5f, 0}, 2);
     TweenFollowOffset({2.86f, 4, -5.18f}, 1);
 }
@@ -107,6 +113,38 @@ void CameraManager::ChangeToDropMode() {
 
 void CameraManager::ChangeToEndMode() {
     _framing = "end";
+}
+
+void CameraManager::FollowFall(engine::ClothActor& body) {
+    engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+    engine::SceneObject* follow = vcam ? vcam->Follow() : nullptr;
+    if (!follow) return;
+    if (!_fallTarget) _fallTarget = Owner().CreateChild("FallTarget");
+    if (follow != _fallTarget.Get()) _playerFollow = follow;
+    _fallTarget->SetPosition(follow->Position());
+    vcam->SetFollow(_fallTarget.Get());
+    StartRoutine(FollowFallRoutine(_fallTarget->Position(), body.WorldBounds().max.y,
+                                   engine::Ref<engine::ClothActor>(&body)));
+}
+
+engine::Routine CameraManager::FollowFallRoutine(engine::Vector3 start, float bodyTop,
+                                                 engine::Ref<engine::ClothActor> watched) {
+    auto following = [this] {
+        const engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+        return _fallTarget && vcam && vcam->Follow() == _fallTarget.Get();
+    };
+    while (watched && following()) {
+        const engine::Bounds b = watched->WorldBounds();
+        const float fallen = std::min(0.0f, b.max.y - bodyTop);
+        _fallTarget->SetPosition({b.Center().x, start.y + fallen * FALL_FOLLOW, b.Center().z});
+        co_await engine::WaitForNextFrame{};
+    }
+}
+
+void CameraManager::RestoreFollow() {
+    engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+    if (vcam && _playerFollow && vcam->Follow() == _fallTarget.Get())
+        vcam->SetFollow(_playerFollow.Get());
 }
 
 void CameraManager::TweenRotation(const engine::Vector3& euler, float duration) {
