@@ -1,6 +1,7 @@
 #include "game/ui/CameraManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/camera/Transposer.h"
@@ -123,21 +124,25 @@ void CameraManager::FollowFall(engine::ClothActor& body) {
     if (follow != _fallTarget.Get()) _playerFollow = follow;
     _fallTarget->SetPosition(follow->Position());
     vcam->SetFollow(_fallTarget.Get());
-    StartRoutine(FollowFallRoutine(_fallTarget->Position(), body.WorldBounds().max.y,
-                                   engine::Ref<engine::ClothActor>(&body)));
+    StartRoutine(
+        FollowFallRoutine(_fallTarget->Position(), engine::Ref<engine::ClothActor>(&body)));
 }
 
-engine::Routine CameraManager::FollowFallRoutine(engine::Vector3 start, float bodyTop,
+engine::Routine CameraManager::FollowFallRoutine(engine::Vector3 start,
                                                  engine::Ref<engine::ClothActor> watched) {
     auto following = [this] {
         const engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
         return _fallTarget && vcam && vcam->Follow() == _fallTarget.Get();
     };
+    // First the camera holds, so the burst stays in view; then it takes on more and more of the
+    // body's way, so the body never leaves the view.
+    const engine::Vector3 from = watched->CenterOfMass();
+    float seconds = 0;
     while (watched && following()) {
-        const engine::Bounds b = watched->WorldBounds();
-        const float fallen = std::min(0.0f, b.max.y - bodyTop);
-        _fallTarget->SetPosition({b.Center().x, start.y + fallen * FALL_FOLLOW, b.Center().z});
+        const float share = 1 - std::exp(-seconds / FALL_LAG);
+        _fallTarget->SetPosition(start + (watched->CenterOfMass() - from) * share);
         co_await engine::WaitForNextFrame{};
+        seconds += GetTime().DeltaTime();
     }
 }
 

@@ -30,7 +30,7 @@ namespace game {
 
 class CameraManager : public Element {
 public:
-    static constexpr float FALL_FOLLOW = 0.85f;  // share of a fall the camera follows
+    static constexpr float FALL_LAG = 0.6f;  // seconds for the camera to take on 63% of a fall
     /// The scene's references; every one may be null. The manager does not own them.
     struct Wiring {
         engine::Camera* mainCamera = nullptr;                  // draws the 3D world and the cover
@@ -58,10 +58,10 @@ public:
     void ChangeToDropMode();
     /// Nothing changes.
     void ChangeToEndMode();
-    /// After a drop: the virtual camera follows a point that starts at its target and keeps
-    /// FALL_FOLLOW of `body`'s fall, so the body sinks slowly down the drop framing below its
-    /// burst instead of leaving the view at once. The next home or play framing follows the
-    /// player's target again.
+    /// After a drop: the virtual camera follows a point that starts at its target and takes on a
+    /// growing share of `body`'s way (1 - e^(-t / FALL_LAG)), so the body sinks down the drop
+    /// framing below its burst instead of leaving the view at once. The next home or play framing
+    /// follows the player's target again.
     void FollowFall(engine::ClothActor& body);
     /// Cover fades in to black over 0.5 s, then `onComplete` (may be empty). Replaces a running
     /// fade, whose callback then never runs.
@@ -87,8 +87,7 @@ private:
     void TweenFollowOffset(const engine::Vector3& offset, float duration);
     void ApplySkyColor();
     /// Moves the fall target with `body` every frame while the camera follows it.
-    engine::Routine FollowFallRoutine(engine::Vector3 start, float bodyTop,
-                                      engine::Ref<engine::ClothActor> body);
+    engine::Routine FollowFallRoutine(engine::Vector3 start, engine::Ref<engine::ClothActor> body);
     /// The virtual camera follows the player's target again after FollowFall.
     void RestoreFollow();
     /// Kills the cover's tweens, enables it and tweens its alpha to `alpha`.
