@@ -104,7 +104,7 @@ void HelicopterBuilder::Build(engine::SceneObject& root, const LevelBox& box) {
     Draw(*parts.craft, Airframe(box.colour));
     parts.rotor = parts.craft->CreateChild("Rotor");
     parts.rotor->SetLocalPosition({0, 1.05f, 0});
-    Draw(*parts.rotor, RotorMesh());
+    Draw(*parts.rotor, RotorMesh())->SetCastShadows(false);  // thin, fast blades: no flicker
     parts.tailRotor = parts.craft->CreateChild("TailRotor");
     parts.tailRotor->SetLocalPosition({0.09f, 0.5f, -3.1f});
     Draw(*parts.tailRotor, TailRotorMesh())->SetCastShadows(false);
