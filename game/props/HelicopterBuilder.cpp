@@ -47,7 +47,8 @@ std::shared_ptr<engine::Mesh> Airframe(const Color& colour) {
     const Color glass{0.28f, 0.42f, 0.62f, 1}, dark{0.22f, 0.22f, 0.27f, 1}, light = Color::White();
     const engine::Quaternion lying = engine::QuaternionFromEuler({90, 0, 0});
     Append(*mesh, *engine::MeshFactory::Capsule(0.72f, 2.5f, 40), {0, 0, 0}, lying, colour);
-    Append(*mesh, *engine::MeshFactory::Sphere(0.6f, 32, 20), {0, 0.16f, 0.62f}, {1, 0, 0, 0}, glass);
+    Append(*mesh, *engine::MeshFactory::Sphere(0.6f, 32, 20), {0, 0.16f, 0.62f}, {1, 0, 0, 0},
+           glass);
     AppendBox(*mesh, {0.26f, 0.26f, 2.2f}, {0, 0.18f, -2.1f}, colour);
     AppendBox(*mesh, {0.08f, 0.75f, 0.5f}, {0, 0.5f, -3.05f}, colour);
     AppendBox(*mesh, {0.9f, 0.06f, 0.3f}, {0, 0.22f, -2.95f}, light);
