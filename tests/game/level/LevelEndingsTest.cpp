@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/softbody/ClothActor.h"
@@ -172,6 +173,11 @@ TEST_F(LevelEndingsTest, AFallIntoTheDropZoneStaysInTheFailFramingSinkingBelowIt
     EXPECT_EQ(bodyOut, 0) << "frames with the falling body out of view";
     EXPECT_EQ(burstOut, 0) << "frames of the first half second with the burst out of view";
     EXPECT_LT(lastY, firstY - 0.1f) << "the body sinks down the view";
+    // The next play's framing follows the player's target again.
+    ASSERT_NE(parts.cameraRig.virtualPlayerCamera, nullptr);
+    EXPECT_NE(parts.cameraRig.virtualPlayerCamera->Follow(), parts.playerFollow);
+    parts.root->Manager().Camera().ChangeToPlayMode();
+    EXPECT_EQ(parts.cameraRig.virtualPlayerCamera->Follow(), parts.playerFollow);
 }
 
 // The near plane's centre and corners, world space.
