@@ -1,5 +1,6 @@
 #include "game/level/LevelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -158,11 +159,32 @@ private:
     size_t start_ = errors_.size();
 };
 
+// A hole piece's opening and pit; the opening (with its rim and wall) must fit the piece.
+void ReadHolePiece(Reader& r, const json& v, const std::string& at, LevelRoadPiece& p) {
+    r.Number(v, at, "radius", p.radius, false, 0.3f, 20);
+    r.Number(v, at, "depth", p.depth, false, 0.5f, 20);
+    if (p.type != LevelRoadPiece::Type::Hole) return;
+    constexpr float kRim = 0.14f, kEnd = 0.3f;  // rim band; wall and far barrier
+    if (p.radius + kRim >= p.width * 0.5f || p.radius + kEnd >= p.length * 0.5f)
+        r.Error(Reader::Join(at, "radius"),
+                fmt::format("an opening of radius {} does not fit a piece {} wide and {} long "
+                            "(radius + {} must stay under half the width, radius + {} under half "
+                            "the length)",
+                            p.radius, p.width, p.length, kRim, kEnd));
+}
+
+bool HasHolePiece(const LevelFile& f) {
+    return std::any_of(f.road.begin(), f.road.end(), [](const LevelRoadPiece& p) {
+        return p.type == LevelRoadPiece::Type::Hole;
+    });
+}
+
 void ReadPiece(Reader& r, const json& v, const std::string& at, LevelRoadPiece& p) {
-    if (!r.Object(v, at, {"type", "length", "width", "rise", "turn", "rails"})) return;
+    if (!r.Object(v, at, {"type", "length", "width", "rise", "turn", "radius", "depth", "rails"}))
+        return;
     const std::string typeAt = Reader::Join(at, "type");
     if (!v.contains("type") || !v["type"].is_string()) {
-        r.Error(typeAt, "missing piece type (straight, ramp, curve or gap)");
+        r.Error(typeAt, "missing piece type (straight, ramp, curve, gap or hole)");
     } else {
         const std::string t = v["type"].get<std::string>();
         if (t == "straight")
@@ -173,6 +195,8 @@ void ReadPiece(Reader& r, const json& v, const std::string& at, LevelRoadPiece& 
             p.type = LevelRoadPiece::Type::Curve;
         else if (t == "gap")
             p.type = LevelRoadPiece::Type::Gap;
+        else if (t == "hole")
+            p.type = LevelRoadPiece::Type::Hole;
         else
             r.Error(typeAt, fmt::format("unknown piece type '{}'", t));
     }
@@ -181,6 +205,7 @@ void ReadPiece(Reader& r, const json& v, const std::string& at, LevelRoadPiece& 
     r.Number(v, at, "rise", p.rise, false, -100, 100);
     r.Number(v, at, "turn", p.turn, false, -180, 180);
     r.Bool(v, at, "rails", p.rails);
+    ReadHolePiece(r, v, at, p);
 }
 
 void ReadBox(Reader& r, const json& v, const std::string& at, LevelBox& b) {
@@ -483,7 +508,8 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
     f.bullets = bullets.value_or(0);
     ReadList(r, doc, "targets", f.targets, ReadTarget);
     ReadList(r, doc, "shots", f.shots, ReadShot);
-    if (!f.hole && !f.helicopter) r.Error("(top)", "needs an end: a hole or a helicopter");
+    if (!f.hole && !f.helicopter && !HasHolePiece(f))
+        r.Error("(top)", "needs an end: a hole or a helicopter");
     if (r.Failed()) return std::nullopt;
     return f;
 }

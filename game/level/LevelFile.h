@@ -12,14 +12,17 @@
 
 namespace game {
 
-/// One stretch of road. A gap is a missing stretch: it only moves the next piece on.
+/// One stretch of road. A gap is a missing stretch: it only moves the next piece on. A hole is a
+/// straight end piece with a round opening in its middle over a pit (the level's hole).
 struct LevelRoadPiece {
-    enum class Type { Straight, Ramp, Curve, Gap };
+    enum class Type { Straight, Ramp, Curve, Gap, Hole };
     Type type = Type::Straight;
-    float length = 4;  // metres; the arc length for curves
-    float width = 3;   // metres
-    float rise = 0;    // ramp: metres gained over the length (negative: downhill)
-    float turn = 0;    // curve: degrees, positive to the left
+    float length = 4;     // metres; the arc length for curves
+    float width = 3;      // metres
+    float rise = 0;       // ramp: metres gained over the length (negative: downhill)
+    float turn = 0;       // curve: degrees, positive to the left
+    float radius = 1.2f;  // hole: the opening, metres
+    float depth = 1.6f;   // hole: the pit's floor below the surface, metres
     bool rails = true;
 };
 

@@ -15,11 +15,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/level/Level.h"
+#include "game/level/RoadHoleBuilder.h"
 #include "game/props/AnimatedPropBuilder.h"
 #include "game/props/DoorBuilder.h"
 #include "game/props/GateBuilder.h"
+#include "game/props/HelicopterBuilder.h"
 #include "game/props/PushButtonBuilder.h"
 #include "game/props/TargetBuilder.h"
 
@@ -54,8 +55,16 @@ void Solid(SceneObject& o, const Vector3& size) {
     o.AddComponent<engine::SoftBodyCollider>()->thickness = Level::ROAD_COLLIDER_THICKNESS;
 }
 
-// All road pieces laid end to end as one mesh; gaps only move the next piece on.
-std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file) {
+// Where a hole piece's pit lies: its floor centre and the road's heading there.
+struct HolePlace {
+    Vector3 floor;
+    float yaw = 0;
+    LevelRoadPiece piece;
+};
+
+// All road pieces laid end to end as one mesh; gaps only move the next piece on. Hole pieces are
+// listed in `holes`.
+std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file, std::vector<HolePlace>& holes) {
     auto mesh = std::make_shared<engine::Mesh>("Road Mesh");
     Vector3 position{0, 0, 0};
     float yaw = 0;
@@ -74,8 +83,14 @@ std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file) {
         piece.sideColor = file.roadColour * 0.7f;
         piece.sideColor.a = 1;
         const engine::Quaternion heading = engine::QuaternionFromEuler({0, yaw, 0});
+        if (p.type == LevelRoadPiece::Type::Hole)
+            holes.push_back({position + heading * engine::RoadHoleMesh::FloorCentre(
+                                                      piece, RoadHoleBuilder::HoleOf(p)),
+                             yaw, p});
         if (p.type != LevelRoadPiece::Type::Gap) {
-            const auto part = engine::MeshFactory::Road(piece);
+            const auto part = p.type == LevelRoadPiece::Type::Hole
+                                  ? RoadHoleBuilder::Mesh(piece, p)
+                                  : engine::MeshFactory::Road(piece);
             const auto base = static_cast<uint32_t>(mesh->positions.size());
             for (const Vector3& v : part->positions)
                 mesh->positions.push_back(position + heading * v);
@@ -127,34 +142,7 @@ void BuildHole(SceneObject& root, const LevelBox& hole) {
     pit->SetLocalPosition({0, hole.size.y * 0.5f, 0});
     Draw(*pit, engine::MeshFactory::Cylinder(std::min(hole.size.x, hole.size.z) * 0.5f, 0.04f),
          {0.12f, 0.1f, 0.2f, 1});
-    SceneObject* arrow = holder->CreateChild("ArrowGuide");
-    arrow->SetLocalPosition({0, hole.size.y * 0.5f + 2.0f, 0});
-    arrow->SetLocalEulerAngles({90, 0, 0});  // emit along -Y: pointing into the hole
-    auto* ps = arrow->AddComponent<engine::ParticleSystem>();
-    ps->settings.rateOverTime = 6;
-    ps->settings.startLifetime = 1.2f;
-    ps->settings.startSpeed = 1.4f;
-    ps->settings.startSize = 0.35f;
-    ps->settings.startColor = {1.0f, 0.85f, 0.2f, 1};
-    ps->settings.endColor = {1, 1, 1, 0};
-    ps->settings.shapeRadius = 0.25f;
-    ps->settings.shapeAngle = 5;
-    ps->settings.maxParticles = 16;
-    ps->settings.additive = true;
-}
-
-void BuildHelicopter(SceneObject& root, const LevelBox& box) {
-    SceneObject* heli = Place(root, "Helicopter", box);
-    Box(*heli, box.size, true);
-    SceneObject* body = heli->CreateChild("HelicopterBody");
-    body->SetLocalPosition({0, box.size.y * 0.5f, 0});
-    Draw(*body, engine::MeshFactory::Box({1.4f, 1.0f, 2.2f}), box.colour);
-    SceneObject* tail = body->CreateChild("Tail");
-    tail->SetLocalPosition({0, 0.2f, -1.8f});
-    Draw(*tail, engine::MeshFactory::Box({0.3f, 0.3f, 1.6f}), box.colour);
-    SceneObject* rotor = body->CreateChild("Rotor");
-    rotor->SetLocalPosition({0, 0.65f, 0});
-    Draw(*rotor, engine::MeshFactory::Cylinder(1.8f, 0.05f), Color::White());
+    RoadHoleBuilder::AddArrowGuide(*holder, hole.size.y * 0.5f + RoadHoleBuilder::ARROW_HEIGHT);
 }
 
 void BuildForceZones(SceneObject& root, const std::vector<LevelForceZone>& zones) {
@@ -186,7 +174,8 @@ void BuildProp(SceneObject& parent, size_t index, const LevelProp& p) {
     if (p.dynamic) o->AddComponent<engine::RigidBody>()->SetMass(p.mass);
 }
 
-void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road) {
+void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road,
+           const std::vector<HolePlace>& holes) {
     SceneObject* holder = root.CreateChild("ContainerRoad")->CreateChild("Road Mesh Holder");
     auto* renderer = holder->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(road);
@@ -206,12 +195,14 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
               file.collisionBoxes[i].size);
     if (file.goal) BuildGoal(root, *file.goal);
     if (file.hole) BuildHole(root, *file.hole);
+    for (const HolePlace& h : holes)
+        RoadHoleBuilder::Build(root, h.floor, h.yaw, h.piece);
     SceneObject* triggers = root.CreateChild("Triggers");
     for (const LevelBox& d : file.drops)
         Box(*Place(*triggers, "ColliderDrop", d), d.size, true);
     for (const LevelBox& p : file.passes)
         Box(*Place(*triggers, "ColliderPass", p), p.size, true);
-    if (file.helicopter) BuildHelicopter(root, *file.helicopter);
+    if (file.helicopter) HelicopterBuilder::Build(root, *file.helicopter);
     BuildForceZones(root, file.forceZones);
     SceneObject* props = root.CreateChild("Props");
     for (size_t i = 0; i < file.props.size(); ++i)
@@ -253,9 +244,10 @@ engine::ForceZone* LevelLoader::BuildForceZone(SceneObject& parent, size_t index
 }
 
 engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
-    auto road = RoadMesh(file);
+    std::vector<HolePlace> holes;
+    auto road = RoadMesh(file, holes);
     return {"Background " + file.source,
-            [file, road](SceneObject& root) { Build(root, file, road); }};
+            [file, road, holes](SceneObject& root) { Build(root, file, road, holes); }};
 }
 
 std::vector<std::filesystem::path> LevelLoader::LevelFiles(const std::filesystem::path& dir) {

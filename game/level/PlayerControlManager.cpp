@@ -22,6 +22,7 @@
 #include "game/flow/InputManager.h"
 #include "game/level/Player.h"
 #include "game/props/BulletCellFactory.h"
+#include "game/props/Helicopter.h"
 #include "game/props/Obstacle.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/ParticleManager.h"
@@ -144,6 +145,8 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
     engine::SceneObject& object = other.Owner();
     if (object.Name() == "ColliderDrop") {
         _isGoalIn = true;
+        if (engine::ClothActor* body = App().Manager().Player().SoftBody())
+            App().Manager().Camera().FollowFall(*body);
         App().Manager().Camera().ChangeToDropMode();
         App().Manager().Particle().AddDeathEffect(BodyCentre(),
                                                   App().Manager().Player().BodyColor());
@@ -156,7 +159,12 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
     }
     if (object.Name() == "Helicopter") {
         engine::Log("Game Pass !!! {}", object.Name());
-        App().Manager().Player().Ride();
+        Player& player = App().Manager().Player();
+        player.Ride();
+        // The helicopter carries the body from here: no more forward push.
+        App().Manager().UpdatableObject().Remove(this);
+        if (auto* helicopter = object.GetComponent<Helicopter>())
+            if (engine::ClothActor* body = player.SoftBody()) helicopter->Carry(*body);
         App().Manager().Particle().TriggerEffectForFinish(BodyCentre());
         App().Manager().PlaySound(SoundCategory::EffectSuccess);
         App().Manager().BulletCellFactory().RemoveAll();

@@ -1,12 +1,17 @@
 #include "game/ui/CameraManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/camera/Transposer.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/softbody/ClothActor.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
@@ -77,6 +82,7 @@ void CameraManager::SetMainCameraDepth(float depth) {
 
 void CameraManager::ChangeToHomeMode() {
     _framing = "home";
+    RestoreFollow();
     engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
     if (vcam) {
         // Land on the newly built player at once, then ease to the home framing.
@@ -91,6 +97,7 @@ void CameraManager::ChangeToHomeMode() {
 
 void CameraManager::ChangeToPlayMode() {
     _framing = "play";
+    RestoreFollow();
     TweenRotation({26, -27.5f, 0}, 2);
     TweenFollowOffset({2.86f, 4, -5.18f}, 1);
 }
@@ -107,6 +114,42 @@ void CameraManager::ChangeToDropMode() {
 
 void CameraManager::ChangeToEndMode() {
     _framing = "end";
+}
+
+void CameraManager::FollowFall(engine::ClothActor& body) {
+    engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+    engine::SceneObject* follow = vcam ? vcam->Follow() : nullptr;
+    if (!follow) return;
+    if (!_fallTarget) _fallTarget = Owner().CreateChild("FallTarget");
+    if (follow != _fallTarget.Get()) _playerFollow = follow;
+    _fallTarget->SetPosition(follow->Position());
+    vcam->SetFollow(_fallTarget.Get());
+    StartRoutine(
+        FollowFallRoutine(_fallTarget->Position(), engine::Ref<engine::ClothActor>(&body)));
+}
+
+engine::Routine CameraManager::FollowFallRoutine(engine::Vector3 start,
+                                                 engine::Ref<engine::ClothActor> watched) {
+    auto following = [this] {
+        const engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+        return _fallTarget && vcam && vcam->Follow() == _fallTarget.Get();
+    };
+    // First the camera holds, so the burst stays in view; then it takes on more and more of the
+    // body's way, so the body never leaves the view.
+    const engine::Vector3 from = watched->CenterOfMass();
+    float seconds = 0;
+    while (watched && following()) {
+        const float share = 1 - std::exp(-seconds / FALL_LAG);
+        _fallTarget->SetPosition(start + (watched->CenterOfMass() - from) * share);
+        co_await engine::WaitForNextFrame{};
+        seconds += GetTime().DeltaTime();
+    }
+}
+
+void CameraManager::RestoreFollow() {
+    engine::VirtualCamera* vcam = _virtualPlayerCamera.Get();
+    if (vcam && _playerFollow && vcam->Follow() == _fallTarget.Get())
+        vcam->SetFollow(_playerFollow.Get());
 }
 
 void CameraManager::TweenRotation(const engine::Vector3& euler, float duration) {

@@ -12,11 +12,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/app/Element.h"
 #include "game/ui/SkyPalette.h"
 
 namespace engine {
 class Camera;
+class ClothActor;
+class SceneObject;
 class MeshRenderer;
 class SpriteRenderer;
 class Transposer;
@@ -27,6 +30,7 @@ namespace game {
 
 class CameraManager : public Element {
 public:
+    static constexpr float FALL_LAG = 0.6f;  // seconds for the camera to take on 63% of a fall
     /// The scene's references; every one may be null. The manager does not own them.
     struct Wiring {
         engine::Camera* mainCamera = nullptr;                  // draws the 3D world and the cover
@@ -54,6 +58,11 @@ public:
     void ChangeToDropMode();
     /// Nothing changes.
     void ChangeToEndMode();
+    /// After a drop: the virtual camera follows a point that starts at its target and takes on a
+    /// growing share of `body`'s way (1 - e^(-t / FALL_LAG)), so the body sinks down the drop
+    /// framing below its burst instead of leaving the view at once. The next home or play framing
+    /// follows the player's target again.
+    void FollowFall(engine::ClothActor& body);
     /// Cover fades in to black over 0.5 s, then `onComplete` (may be empty). Replaces a running
     /// fade, whose callback then never runs.
     void FadeInToBlack(std::function<void()> onComplete);
@@ -77,6 +86,10 @@ private:
     void TweenRotation(const engine::Vector3& euler, float duration);
     void TweenFollowOffset(const engine::Vector3& offset, float duration);
     void ApplySkyColor();
+    /// Moves the fall target with `body` every frame while the camera follows it.
+    engine::Routine FollowFallRoutine(engine::Vector3 start, engine::Ref<engine::ClothActor> body);
+    /// The virtual camera follows the player's target again after FollowFall.
+    void RestoreFollow();
     /// Kills the cover's tweens, enables it and tweens its alpha to `alpha`.
     void Fade(float alpha, bool fadeOut, std::function<void()> onComplete);
 
@@ -87,6 +100,8 @@ private:
     engine::Ref<engine::MeshRenderer> _skyRenderer;
     std::vector<engine::Color> _skyColors = SkyPalette::Colors();  // by sky index, cyclic
     engine::Ref<engine::Transposer> _playerTransposer;             // found at creation
+    engine::Ref<engine::SceneObject> _fallTarget;    // what the camera follows after a drop
+    engine::Ref<engine::SceneObject> _playerFollow;  // the target before FollowFall
     std::string _framing;
     float _coverAlpha = 1.0f;  // used while no cover is wired
     bool _awake = false;

@@ -107,6 +107,12 @@ TEST(LevelFileTest, BrokenFilesAreRejectedNamingFileAndJsonPath) {
          "level2.json: props[0].shape: expected box, cylinder or sphere"},
         {"bad colour", [](json& d) { d["roadColour"] = "#12345"; }, "level2.json: roadColour:"},
         {"no end", [](json& d) { d.erase("hole"); }, "level2.json: (top): needs an end"},
+        {"hole wider than its piece",
+         [](json& d) {
+             d["road"].push_back(json::parse(R"({"type":"hole","length":4,"radius":1.5})"));
+         },
+         "level2.json: road[3].radius: an opening of radius 1.5 does not fit a piece 3 wide and 4 "
+         "long"},
         {"not an object", [](json& d) { d = json::array(); },
          "level2.json: (top): expected an object"},
         {"gate without position", [](json& d) { d["gates"] = json::parse(R"([{"width": 3}])"); },
