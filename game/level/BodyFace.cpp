@@ -109,12 +109,16 @@ void BodyFace::SetCover(engine::ParticleSystem* cover) {
     _cover = cover;
 }
 
-void BodyFace::Awake() {
+std::shared_ptr<engine::Texture> BodyFace::EyesTexture(bool shut) {
     // Shared by every face: the two images never change.
     static const std::shared_ptr<engine::Texture> open = PaintEyes(false);
-    static const std::shared_ptr<engine::Texture> shut = PaintEyes(true);
-    _open = open;
-    _closed = shut;
+    static const std::shared_ptr<engine::Texture> closed = PaintEyes(true);
+    return shut ? closed : open;
+}
+
+void BodyFace::Awake() {
+    _open = EyesTexture(false);
+    _closed = EyesTexture(true);
     _sprite = GetComponent<engine::SpriteRenderer>();
     _body = GetComponentInParent<engine::ClothActor>();
     if (engine::SpriteRenderer* sprite = _sprite.Get()) {

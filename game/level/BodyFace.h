@@ -35,6 +35,8 @@ public:
     /// Adds the eyes as child NAME of `body` (a soft body with a ClothActor).
     static BodyFace* AddTo(engine::SceneObject& body);
 
+    /// The eyes' image (2:1, transparent around the eyes), open or shut; one shared copy each.
+    static std::shared_ptr<engine::Texture> EyesTexture(bool shut);
     /// The effect whose live particles hide the eyes (the hop's emoji); null: never hidden.
     void SetCover(engine::ParticleSystem* cover);
 
