@@ -427,8 +427,9 @@ void CameraPass::AddShadowVolume(const MeshItem& item) {
     const float drop = 2.0f + 2.0f * std::max(hx, hz);  // the blob is gone this far below
     const Vector3 lo(c.x - 1.5f * hx, b.min.y - drop, c.z - 1.5f * hz);
     // Ground up to `rise` above the bottom (a ramp beside the body) still gets a fading blob;
-    // kept under a road slab's thickness so that a road never shades its own surface.
-    const float rise = std::min(0.5f * std::max(hx, hz), kShadowRise);
+    // kept under a road slab's thickness so that a road never shades its own surface, and under
+    // half the caster's height so that a flat caster's top is never shaded by its own blob.
+    const float rise = std::min({0.5f * std::max(hx, hz), kShadowRise, 0.5f * (b.max.y - b.min.y)});
     const Vector3 hi(c.x + 1.5f * hx, b.min.y + rise + 0.05f, c.z + 1.5f * hz);
     const Vector4 params(hx, hz, b.min.y, drop);
     const auto first = static_cast<uint32_t>(shadowVertices_.size());
