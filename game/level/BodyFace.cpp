@@ -152,7 +152,15 @@ void BodyFace::LateUpdate() {
         return;
     }
     Place(*body, camera->Owner().Position());
-    sprite->sprite = _blinkLeft > 0 ? _closed : _open;
+    // A blink: the open eyes squint over its first third, the lids show in the middle third, and
+    // the eyes open again over the last.
+    bool shut = false;
+    if (_blinkLeft > 0) {
+        const float t = 3 * (1 - _blinkLeft / BLINK_SECONDS);  // 0 .. 3 over the blink
+        shut = t >= 1 && t < 2;
+        if (!shut) sprite->size.y *= 1 - 0.6f * (t < 1 ? t : 3 - t);
+    }
+    sprite->sprite = shut ? _closed : _open;
     sprite->color = Color::White();
 }
 

@@ -3,8 +3,8 @@
 // is the soft body's farthest particle along that direction from the centre, so squashed or
 // deflated the eyes stay on the skin. The quad lies in the tangent plane there (outside a convex
 // body, never inside it), its up towards the sky; the pupils look up the screen, along the road.
-// The eyes blink (a closed-eye texture for BLINK_SECONDS) every few seconds on a fixed rhythm, and
-// hide while the hop's emoji is shown over the body.
+// The eyes blink (squint, shut lids, open again, in BLINK_SECONDS) every few seconds on a fixed
+// rhythm, and hide while the hop's emoji is shown over the body.
 #pragma once
 
 #include <memory>
@@ -29,7 +29,7 @@ public:
     static constexpr float WIDTH = 0.62f;  // the quad's width over the body's width
     static constexpr float RAISE = 0.5f;   // upward tilt of the eyes' direction (tangent)
     static constexpr float LIFT = 0.015f;  // world units off the skin
-    static constexpr float BLINK_SECONDS = 0.12f;
+    static constexpr float BLINK_SECONDS = 0.15f;
     static constexpr float BLINK_GAPS[3] = {2.6f, 3.4f, 4.1f};  // seconds between blinks, cycled
 
     /// Adds the eyes as child NAME of `body` (a soft body with a ClothActor).
