@@ -297,6 +297,7 @@ void main() {
     vec2 d = (p.xz - vCenter.xz) / (vParams.xy * (1.0 + 0.5 * fall));
     float a = (1.0 - smoothstep(0.25, 1.0, length(d))) * (1.0 - fall);
     a *= smoothstep(-rise, 0.0, drop);
+    if (a <= 0.0) discard;  // outside the disc: no need for the normal
     vec2 texel = 1.0 / uViewportSize;
     vec3 n = cross(nearerStep(p, uv, vec2(texel.x, 0.0)), nearerStep(p, uv, vec2(0.0, texel.y)));
     vec3 toEye = worldAt(uv, -1.0) - p;
