@@ -98,11 +98,15 @@ std::shared_ptr<engine::Texture> PaintEyes(bool shut) {
 
 }  // namespace
 
-BodyFace* BodyFace::AddTo(engine::SceneObject& body) {
+BodyFace* BodyFace::AddTo(engine::SceneObject& body, std::shared_ptr<engine::Texture> open,
+                          std::shared_ptr<engine::Texture> shut) {
     engine::SceneObject* face = body.CreateChild(NAME);
     face->SetLayer(body.Layer());
-    face->AddComponent<engine::SpriteRenderer>();
-    return face->AddComponent<BodyFace>();
+    face->AddComponent<engine::SpriteRenderer>()->sprite = open;
+    auto* eyes = face->AddComponent<BodyFace>();
+    eyes->_open = std::move(open);
+    eyes->_closed = std::move(shut);
+    return eyes;
 }
 
 void BodyFace::SetCover(engine::ParticleSystem* cover) {
@@ -122,7 +126,6 @@ void BodyFace::Awake() {
     _sprite = GetComponent<engine::SpriteRenderer>();
     _body = GetComponentInParent<engine::ClothActor>();
     if (engine::SpriteRenderer* sprite = _sprite.Get()) {
-        sprite->sprite = _open;
         sprite->color = Color{0, 0, 0, 0};  // shown once placed
         sprite->sortingOrder = -1;          // under the effects drawn over the body
     }

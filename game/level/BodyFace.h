@@ -32,10 +32,12 @@ public:
     static constexpr float BLINK_SECONDS = 0.15f;
     static constexpr float BLINK_GAPS[3] = {2.6f, 3.4f, 4.1f};  // seconds between blinks, cycled
 
-    /// Adds the eyes as child NAME of `body` (a soft body with a ClothActor).
-    static BodyFace* AddTo(engine::SceneObject& body);
+    /// Adds the eyes as child NAME of `body` (a soft body with a ClothActor), drawn with the
+    /// open and shut images of EyesTexture (shared by the caller's bodies).
+    static BodyFace* AddTo(engine::SceneObject& body, std::shared_ptr<engine::Texture> open,
+                           std::shared_ptr<engine::Texture> shut);
 
-    /// The eyes' image (2:1, transparent around the eyes), open or shut; one shared copy each.
+    /// A new image of the eyes (2:1, transparent around them), open or shut.
     static std::shared_ptr<engine::Texture> EyesTexture(bool shut);
     /// The effect whose live particles hide the eyes (the hop's emoji); null: never hidden.
     void SetCover(engine::ParticleSystem* cover);

@@ -37,7 +37,7 @@ engine::Color BodyPattern::SpotColor(const engine::Color& base) {
 }
 
 void BodyPattern::Paint(engine::Mesh& mesh, const engine::Color& base) {
-    static const std::array<engine::Vector3, SPOTS> centres = SpotCentres();
+    const std::array<engine::Vector3, SPOTS> centres = SpotCentres();
     const engine::Color spot = SpotColor(base);
     // Factor per channel: the spot's shade over the base (a black channel stays black).
     auto factor = [](float to, float from) { return from > 1e-3f ? to / from : 1.0f; };

@@ -33,11 +33,13 @@ std::shared_ptr<const engine::AnimationClip> BodyTemplates::RideClip() {
 }
 
 engine::Prefab BodyTemplates::Make(std::string name, const engine::Color& color, float radius) {
-    // Shared by every copy of this template: the material and the ride clip never change.
+    // Shared by every copy of this template: the material, the ride clip and the eyes' images
+    // never change.
     auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
     material->SetColor("_BaseColor", color);
     std::shared_ptr<const engine::AnimationClip> ride = RideClip();
-    return {std::move(name), [material, ride, radius, color](engine::SceneObject& root) {
+    return {std::move(name), [material, ride, radius, color, open = BodyFace::EyesTexture(false),
+                              shut = BodyFace::EyesTexture(true)](engine::SceneObject& root) {
                 auto* renderer = root.AddComponent<engine::MeshRenderer>();
                 auto mesh = engine::MeshFactory::Icosphere(radius, SUBDIVISIONS);
                 mesh->dynamic = true;
@@ -59,7 +61,7 @@ engine::Prefab BodyTemplates::Make(std::string name, const engine::Color& color,
                 animator->AddState("Ride", ride);
                 animator->AddTransition("Ride", "Ride");
 
-                BodyFace::AddTo(root);
+                BodyFace::AddTo(root, open, shut);
             }};
 }
 
