@@ -1,8 +1,8 @@
 // The headless frame benchmark: a scene like a level (30 road pieces, 40 props, one 642-vertex
-// dynamic mesh rewritten every frame, 3 particle systems, sky, shadows) rendered offscreen at
-// 720 x 1280, at full resolution and at the layout's render scale. Reports CPU ms per frame (median
-// and p99 over the measured frames), draw calls and heap allocations per frame. Skipped when no
-// OpenGL surface can be made.
+// dynamic mesh rewritten every frame with spots in its vertex colours and its eyes' quad, 3
+// particle systems, sky, shadows) rendered offscreen at 720 x 1280, at full resolution and at the
+// layout's render scale. Reports CPU ms per frame (median and p99 over the measured frames), draw
+// calls and heap allocations per frame. Skipped when no OpenGL surface can be made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +20,9 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/BodyFace.h"
+#include "game/level/BodyPattern.h"
 
 namespace {
 
@@ -101,8 +104,16 @@ void BuildLevel(engine::Scene& scene) {
     mesh->dynamic = true;
     auto* r = body->AddComponent<engine::MeshRenderer>();
     r->SetMesh(mesh);
-    r->SetSharedMaterial(Lit({1.0f, 0.55f, 0.75f}));
+    const engine::Color pink{1.0f, 0.55f, 0.75f};
+    game::BodyPattern::Paint(*mesh, pink);
+    r->SetSharedMaterial(Lit(pink));
     body->AddComponent<Wobble>()->mesh = mesh;
+    // The body's eyes: one textured quad on its camera side.
+    SceneObject* face = body->CreateChild("Face");
+    face->SetLocalPosition({0, 0.2f, -0.48f});
+    auto* eyes = face->AddComponent<engine::SpriteRenderer>();
+    eyes->sprite = game::BodyFace::EyesTexture(false);
+    eyes->size = {0.62f, 0.31f};
 
     for (int i = 0; i < 3; ++i) {
         SceneObject* o = scene.CreateObject("Effect");

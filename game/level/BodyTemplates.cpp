@@ -9,6 +9,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/level/BodyFace.h"
+#include "game/level/BodyPattern.h"
 
 namespace game {
 
@@ -31,14 +33,17 @@ std::shared_ptr<const engine::AnimationClip> BodyTemplates::RideClip() {
 }
 
 engine::Prefab BodyTemplates::Make(std::string name, const engine::Color& color, float radius) {
-    // Shared by every copy of this template: the material and the ride clip never change.
+    // Shared by every copy of this template: the material, the ride clip and the eyes' images
+    // never change.
     auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, name);
     material->SetColor("_BaseColor", color);
     std::shared_ptr<const engine::AnimationClip> ride = RideClip();
-    return {std::move(name), [material, ride, radius](engine::SceneObject& root) {
+    return {std::move(name), [material, ride, radius, color, open = BodyFace::EyesTexture(false),
+                              shut = BodyFace::EyesTexture(true)](engine::SceneObject& root) {
                 auto* renderer = root.AddComponent<engine::MeshRenderer>();
                 auto mesh = engine::MeshFactory::Icosphere(radius, SUBDIVISIONS);
                 mesh->dynamic = true;
+                BodyPattern::Paint(*mesh, color);
                 renderer->SetMesh(mesh);
                 renderer->SetSharedMaterial(material);
 
@@ -55,6 +60,8 @@ engine::Prefab BodyTemplates::Make(std::string name, const engine::Color& color,
                 animator->AddState("Idle", nullptr);
                 animator->AddState("Ride", ride);
                 animator->AddTransition("Ride", "Ride");
+
+                BodyFace::AddTo(root, open, shut);
             }};
 }
 

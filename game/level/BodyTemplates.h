@@ -1,5 +1,6 @@
 // BodyTemplates: the player's body templates, one engine::Prefab per colour and size. Each
-// builds a pressure cloth icosphere (642 particles) with its renderer, a capsule collider, a
+// builds a pressure cloth icosphere (642 particles) with its renderer (soft spots of a lighter
+// shade in its vertex colours, BodyPattern) and its eyes (BodyFace), a capsule collider, a
 // kinematic rigid body and an animator whose "Ride" trigger lifts the body and flies it off
 // along +Z (root motion).
 #pragma once

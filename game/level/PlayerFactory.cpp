@@ -11,6 +11,7 @@
 #include "game/app/BaseApplication.h"
 #include "game/app/EnumerableExtension.h"
 #include "game/app/Manager.h"
+#include "game/level/BodyFace.h"
 #include "game/level/JumpEmoji.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
@@ -51,6 +52,8 @@ void PlayerFactory::Generate() {
         player.SetJumpEmoji(GetScene()
                                 .Instantiate(JumpEmoji::Template(), &Owner())
                                 ->GetComponent<engine::ParticleSystem>());
+    if (auto* face = body->GetComponentInChildren<BodyFace>(true))
+        face->SetCover(player.JumpEmoji());
     BuildWeapon(*body);
 
     if (!_follow) return;

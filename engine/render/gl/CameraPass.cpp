@@ -32,6 +32,7 @@ constexpr Color kDefaultSkyMid{0.78f, 0.9f, 1.0f, 1};
 constexpr float kShadowStrength = 0.45f;  // darkest blob alpha, right under a resting caster
 constexpr float kShadowSpread = 1.25f;    // blob radius: this times the caster's half extent,
 constexpr float kShadowMargin = 0.1f;     // plus this, world units
+constexpr float kShadowRise = 0.25f;      // most ground above a caster's bottom that is shaded
 constexpr float kShapeMargin = 0.1f;      // extra quad around a shape for its AA ramp, per unit
 
 enum class Blend { Off, Alpha, Additive };
@@ -425,12 +426,16 @@ void CameraPass::AddShadowVolume(const MeshItem& item) {
     const float hz = (b.max.z - b.min.z) * 0.5f * kShadowSpread + kShadowMargin;
     const float drop = 2.0f + 2.0f * std::max(hx, hz);  // the blob is gone this far below
     const Vector3 lo(c.x - 1.5f * hx, b.min.y - drop, c.z - 1.5f * hz);
-    const Vector3 hi(c.x + 1.5f * hx, b.min.y + 0.1f, c.z + 1.5f * hz);
+    // Ground up to `rise` above the bottom (a ramp beside the body) still gets a fading blob;
+    // kept under a road slab's thickness so that a road never shades its own surface, and under
+    // half the caster's height so that a flat caster's top is never shaded by its own blob.
+    const float rise = std::min({0.5f * std::max(hx, hz), kShadowRise, 0.5f * (b.max.y - b.min.y)});
+    const Vector3 hi(c.x + 1.5f * hx, b.min.y + rise + 0.05f, c.z + 1.5f * hz);
     const Vector4 params(hx, hz, b.min.y, drop);
     const auto first = static_cast<uint32_t>(shadowVertices_.size());
     for (int i = 0; i < 8; ++i) {
         const Vector3 p(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-        shadowVertices_.push_back({p, c, params});
+        shadowVertices_.push_back({p, Vector3(c.x, rise, c.z), params});
     }
     // Corner i has x from bit 0, y from bit 1, z from bit 2; faces wind counter-clockwise.
     static constexpr uint8_t kBox[36] = {1, 3, 7, 1, 7, 5, 0, 4, 6, 0, 6, 2, 2, 6, 7, 2, 7, 3,

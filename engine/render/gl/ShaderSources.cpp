@@ -243,13 +243,16 @@ void main() {
 }
 )";
 
-// Each caster has a box from just above its bottom down to uParams.w below it. Its back faces
+// Each caster has a box from the rise above its bottom down to uParams.w below it. Its back faces
 // cover the pixels whose surface may lie in the box; the fragment rebuilds that surface's world
 // position from the depth copy and darkens it with a soft disc that widens and fades as the drop
-// grows. Only surfaces that face up receive it.
+// grows. Ground a little above the bottom (a ramp rising beside the body) fades the disc out
+// gradually instead of cutting it. Only surfaces that face up receive it; their normal comes from
+// the nearer of the two neighbours on each axis, so the body's silhouette (a jump in depth) never
+// bends it and the shadow has no blocky pixels along it.
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aCenter;  // caster's centre (x, z used) in world space
+layout(location = 1) in vec3 aCenter;  // caster's centre x and z in world space; y: the rise
 layout(location = 2) in vec4 aParams;  // half extent x, half extent z, bottom y, longest drop
 uniform mat4 uViewProj;
 out vec3 vCenter;
@@ -269,19 +272,37 @@ uniform float uStrength;
 in vec3 vCenter;
 in vec4 vParams;
 layout(location = 0) out vec4 fragColor;
+vec3 worldAt(vec2 uv, float depth) {
+    vec4 w = uInvViewProj * vec4(vec3(uv, depth) * 2.0 - 1.0, 1.0);
+    return w.xyz / w.w;
+}
+vec3 worldAt(vec2 uv) {
+    return worldAt(uv, texture(uDepth, uv).r);
+}
+// The neighbour step on one axis whose point lies nearer to p (the same surface).
+vec3 nearerStep(vec3 p, vec2 uv, vec2 texel) {
+    vec3 a = worldAt(uv + texel) - p;
+    vec3 b = p - worldAt(uv - texel);
+    return dot(a, a) < dot(b, b) ? a : b;
+}
 void main() {
     vec2 uv = gl_FragCoord.xy / uViewportSize;
     float depth = texture(uDepth, uv).r;
     if (depth >= 1.0) discard;
-    vec4 w = uInvViewProj * vec4(vec3(uv, depth) * 2.0 - 1.0, 1.0);
-    vec3 p = w.xyz / w.w;
+    vec3 p = worldAt(uv, depth);
     float drop = vParams.z - p.y;
-    if (drop < -0.05 || drop > vParams.w) discard;
+    float rise = vCenter.y;  // ground up to this far above the bottom fades the disc out
+    if (drop < -rise || drop > vParams.w) discard;
     float fall = clamp(drop / vParams.w, 0.0, 1.0);
     vec2 d = (p.xz - vCenter.xz) / (vParams.xy * (1.0 + 0.5 * fall));
     float a = (1.0 - smoothstep(0.25, 1.0, length(d))) * (1.0 - fall);
-    vec3 n = cross(dFdx(p), dFdy(p));
-    a *= smoothstep(0.35, 0.7, abs(n.y) / max(length(n), 1e-9));
+    a *= smoothstep(-rise, 0.0, drop);
+    if (a <= 0.0) discard;  // outside the disc: no need for the normal
+    vec2 texel = 1.0 / uViewportSize;
+    vec3 n = cross(nearerStep(p, uv, vec2(texel.x, 0.0)), nearerStep(p, uv, vec2(0.0, texel.y)));
+    vec3 toEye = worldAt(uv, -1.0) - p;
+    if (dot(n, toEye) < 0.0) n = -n;  // the side the camera sees
+    a *= smoothstep(0.35, 0.7, n.y / max(length(n), 1e-9));
     if (a <= 0.0) discard;
     fragColor = vec4(0.0, 0.0, 0.0, a * uStrength);
 }

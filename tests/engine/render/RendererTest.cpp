@@ -375,6 +375,26 @@ TEST_P(RendererTest, SavePngWritesAPngFileOrSaysWhyNot) {
     EXPECT_NE(error.find(bad), std::string::npos) << error;
 }
 
+// The blob shadow darkens ground under a caster, never the caster's own top: a flat plate lying
+// on the floor (seen from straight above, unlit) shows its own colour all over.
+TEST_P(RendererTest, AFlatCastersShadowLeavesItsOwnTopUnshaded) {
+    SceneObject& camera = AddCamera()->Owner();
+    camera.SetPosition({0, 10, 0});
+    camera.SetEulerAngles({90, 0, 0});  // looking down, +Z up the screen
+    const Color plate{0.9f, 0.3f, 0.35f, 1};
+    auto unlit = std::make_shared<Material>(ShaderKind::Unlit);
+    unlit->SetColor("_BaseColor", plate);
+    SceneObject* o = scene.CreateObject("plate");
+    o->SetPosition({0, 0.02f, 0});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMesh(engine::MeshFactory::Box({2, 0.04f, 2}));
+    r->SetSharedMaterial(unlit);
+
+    const std::vector<uint8_t> pixels = Frame();
+    for (float x : {-0.6f, 0.0f, 0.6f})
+        EXPECT_TRUE(Near(WorldPixel(pixels, x, 0), plate)) << "at x " << x;
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values("core", "es"),
                          [](const auto& info) { return std::string(info.param); });
 
