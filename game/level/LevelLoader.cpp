@@ -16,6 +16,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RoadSweep.h"
 #include "game/level/Level.h"
 #include "game/props/AnimatedPropBuilder.h"
 #include "game/props/DoorBuilder.h"
@@ -56,11 +57,10 @@ void Solid(SceneObject& o, const Vector3& size) {
 
 // All road pieces laid end to end as one mesh; gaps only move the next piece on.
 std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file) {
-    auto mesh = std::make_shared<engine::Mesh>("Road Mesh");
-    Vector3 position{0, 0, 0};
-    float yaw = 0;
+    std::vector<engine::RoadStretch> stretches;
     for (const LevelRoadPiece& p : file.road) {
-        engine::RoadPiece piece;
+        engine::RoadStretch s;
+        engine::RoadPiece& piece = s.piece;
         piece.length = p.length;
         piece.width = p.width;
         piece.rise = p.type == LevelRoadPiece::Type::Ramp ? p.rise : 0;
@@ -73,28 +73,10 @@ std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file) {
         piece.surfaceColor = file.roadColour;
         piece.sideColor = file.roadColour * 0.7f;
         piece.sideColor.a = 1;
-        const engine::Quaternion heading = engine::QuaternionFromEuler({0, yaw, 0});
-        if (p.type != LevelRoadPiece::Type::Gap) {
-            const auto part = engine::MeshFactory::Road(piece);
-            const auto base = static_cast<uint32_t>(mesh->positions.size());
-            for (const Vector3& v : part->positions)
-                mesh->positions.push_back(position + heading * v);
-            for (const Vector3& n : part->normals)
-                mesh->normals.push_back(heading * n);
-            mesh->uvs.insert(mesh->uvs.end(), part->uvs.begin(), part->uvs.end());
-            mesh->colors.insert(mesh->colors.end(), part->colors.begin(), part->colors.end());
-            for (uint32_t i : part->indices)
-                mesh->indices.push_back(base + i);
-        }
-        Vector3 end;
-        float turn = 0;
-        engine::MeshFactory::RoadEnd(piece, end, turn);
-        position += heading * end;
-        yaw += turn;
+        s.gap = p.type == LevelRoadPiece::Type::Gap;
+        stretches.push_back(s);
     }
-    // Keep the optional arrays only when every piece filled them.
-    if (mesh->uvs.size() != mesh->positions.size()) mesh->uvs.clear();
-    if (mesh->colors.size() != mesh->positions.size()) mesh->colors.clear();
+    auto mesh = engine::RoadSweep::Build(stretches);
     mesh->RecalculateBounds();
     return mesh;
 }
