@@ -17,7 +17,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RoadSweep.h"
+#include "game/level/ForceZoneLook.h"
 #include "game/level/Level.h"
+#include "game/level/WorldBuilder.h"
 #include "game/props/AnimatedPropBuilder.h"
 #include "game/props/DoorBuilder.h"
 #include "game/props/GateBuilder.h"
@@ -168,7 +170,9 @@ void BuildProp(SceneObject& parent, size_t index, const LevelProp& p) {
     if (p.dynamic) o->AddComponent<engine::RigidBody>()->SetMass(p.mass);
 }
 
-void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road) {
+void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road,
+           const WorldBuilder::Meshes& world) {
+    WorldBuilder::Add(root, world);
     SceneObject* holder = root.CreateChild("ContainerRoad")->CreateChild("Road Mesh Holder");
     auto* renderer = holder->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(road);
@@ -230,14 +234,17 @@ engine::ForceZone* LevelLoader::BuildForceZone(SceneObject& parent, size_t index
     zone->mode = z.mode == LevelForceZone::Mode::Radial   ? engine::ForceZoneMode::Radial
                  : z.mode == LevelForceZone::Mode::Vortex ? engine::ForceZoneMode::Vortex
                                                           : engine::ForceZoneMode::Directional;
+    ForceZoneLook::Add(*o, z);
     o->SetActive(false);  // bound to the player's solver and activated when its level starts
     return zone;
 }
 
 engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
     auto road = RoadMesh(file);
+    // Without a sky index the level's place picks the sky; BuildLevels sets it for each file.
+    auto world = WorldBuilder::Build(file, WorldBuilder::SkyColour(file, 0));
     return {"Background " + file.source,
-            [file, road](SceneObject& root) { Build(root, file, road); }};
+            [file, road, world](SceneObject& root) { Build(root, file, road, world); }};
 }
 
 std::vector<std::filesystem::path> LevelLoader::LevelFiles(const std::filesystem::path& dir) {
@@ -270,7 +277,9 @@ std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::fil
     for (const LevelFile& file : LoadDirectory(dir, errors)) {
         SceneObject* o = parent.CreateChild(fmt::format("Level{}", levels.size() + 1));
         auto* level = o->AddComponent<Level>();
-        level->SetBackgroundData({BuildTemplate(file), file.position, file.rotation, 1});
+        LevelFile placed = file;  // the world's colours follow the sky this level shows
+        if (!placed.sky) placed.sky = static_cast<int>(levels.size());
+        level->SetBackgroundData({BuildTemplate(placed), file.position, file.rotation, 1});
         level->SetHints(file.hints);
         level->SetItemSpawns(file.items);
         level->SetSkyIndex(file.sky);
