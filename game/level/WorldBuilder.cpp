@@ -62,8 +62,18 @@ Palette MakePalette(const LevelFile& file, const Color& sky) {
     p.sky = Mix(sky, sky, 0);
     p.water = file.ground.waterColour.value_or(Color{sky.r * 0.62f, sky.g * 0.8f, sky.b * 0.92f});
     p.waterNear = Mix(p.water, Color::White(), 0.14f);
-    // A fresh pastel green tinted by the road, so the land reads as land in every palette.
-    p.land = file.ground.colour.value_or(Mix({0.62f, 0.88f, 0.56f}, file.roadColour, 0.2f));
+    // A fresh pastel green tinted by the road, so the land reads as land in every palette; sand,
+    // then lilac, where green would melt into the road or the sky.
+    auto distance = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    Color land{0.62f, 0.88f, 0.56f};
+    for (const Color& c :
+         {Color{0.62f, 0.88f, 0.56f}, Color{0.95f, 0.84f, 0.62f}, Color{0.8f, 0.72f, 0.92f}}) {
+        land = c;
+        if (distance(c, file.roadColour) > 0.35f && distance(c, sky) > 0.35f) break;
+    }
+    p.land = file.ground.colour.value_or(Mix(land, file.roadColour, 0.2f));
     p.sand = Mix({0.98f, 0.9f, 0.72f}, file.roadColour, 0.15f);
     p.pillar = Mix(file.roadColour * 0.7f, Color::White(), 0.35f);
     p.cloud = Mix(Color::White(), sky, 0.12f);
