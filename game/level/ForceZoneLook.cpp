@@ -17,11 +17,11 @@ void ForceZoneLook::Add(engine::SceneObject& zone, const LevelForceZone& z) {
     engine::ParticleSettings& s = ps->settings;
     const float r = z.radius, strength = std::abs(z.intensity);
     const float busy = std::clamp(strength / 10.0f, 0.4f, 1.5f);  // denser for stronger zones
-    s.startColor = {0.94f, 0.98f, 1, 0.95f};
+    s.startColor = {1, 1, 1, 1};
     s.endColor = {1, 1, 1, 0};
     s.fadeIn = 0.3f;
-    s.startSize = std::clamp(r * 0.04f, 0.08f, 0.16f);
-    s.stretch = 0.2f;
+    s.startSize = std::clamp(r * 0.05f, 0.1f, 0.2f);
+    s.stretch = 0.25f;
     s.simulationSpace = engine::SimulationSpace::Local;
     switch (z.mode) {
         case LevelForceZone::Mode::Directional: {
@@ -32,7 +32,7 @@ void ForceZoneLook::Add(engine::SceneObject& zone, const LevelForceZone& z) {
             s.startLifetime = r * 1.4f / s.startSpeed;
             flow->SetLocalPosition({0, 0, z.intensity < 0 ? r * 0.7f : -r * 0.7f});
             if (z.intensity < 0) flow->SetLocalEulerAngles({0, 180, 0});
-            s.rateOverTime = std::clamp(r * r * 4.0f, 16.0f, 70.0f) * busy;
+            s.rateOverTime = std::clamp(r * r * 6.0f, 24.0f, 90.0f) * busy;
             break;
         }
         case LevelForceZone::Mode::Radial: {
@@ -41,7 +41,7 @@ void ForceZoneLook::Add(engine::SceneObject& zone, const LevelForceZone& z) {
             s.shapeRadius = z.intensity < 0 ? r : r * 0.3f;
             s.startSpeed = std::clamp(strength * 0.4f, 1.5f, 8.0f) * (z.intensity < 0 ? -1 : 1);
             s.startLifetime = r * (z.intensity < 0 ? 0.55f : 0.8f) / std::abs(s.startSpeed);
-            s.rateOverTime = std::clamp(r * r * 5.0f, 12.0f, 50.0f) * busy;
+            s.rateOverTime = std::clamp(r * r * 8.0f, 20.0f, 70.0f) * busy;
             break;
         }
         case LevelForceZone::Mode::Vortex: {
@@ -56,8 +56,8 @@ void ForceZoneLook::Add(engine::SceneObject& zone, const LevelForceZone& z) {
             s.startLifetime = 1.8f;
             s.orbitDegreesPerSecond =
                 std::copysign(std::clamp(strength * 30.0f, 90.0f, 300.0f), z.intensity);
-            s.stretch = 0.08f;
-            s.rateOverTime = std::clamp(r * r * 4.0f, 14.0f, 50.0f) * busy;
+            s.stretch = 0.1f;
+            s.rateOverTime = std::clamp(r * r * 7.0f, 24.0f, 70.0f) * busy;
             break;
         }
     }

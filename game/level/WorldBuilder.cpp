@@ -225,8 +225,9 @@ struct Painter {
     }
 
     // A soft, slightly lumpy dome standing on `base` (its rim a little below it).
+    // `roundness` shapes the profile: below 1 a flat-topped mound, above 1 a peaked hill.
     void Dome(const Vector3& base, float radius, float height, const Color& rim, const Color& top,
-              uint32_t salt) {
+              uint32_t salt, float roundness = 0.7f) {
         constexpr int kSegments = 12, kRings = 4;
         const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
         for (int i = 0; i < kRings; ++i) {
@@ -236,7 +237,7 @@ struct Painter {
                 const float phi = kTau * float(j) / kSegments;
                 const float lump = 0.82f + 0.36f * Hash(uint32_t(j), salt);
                 const float r = radius * std::cos(a) * (i == 0 ? lump : Lerp(lump, 1.0f, t));
-                const float y = i == 0 ? -0.4f : height * std::pow(std::sin(a), 0.7f);
+                const float y = i == 0 ? -0.4f : height * std::pow(std::sin(a), roundness);
                 Vertex(base + Vector3(r * std::cos(phi), y, r * std::sin(phi)),
                        Mix(rim, top, Smooth(t * 2.2f)));
             }
@@ -246,6 +247,25 @@ struct Painter {
         const uint32_t last = first + (kRings - 1) * kSegments;
         for (int j = 0; j < kSegments; ++j)
             Triangle(last + j, peak, last + (j + 1) % kSegments);
+    }
+
+    // A flat ring on the water around something standing in it, `inner` to `outer` metres from
+    // `centre`, fading from `foam` to `water`.
+    void Foam(const Vector3& centre, float inner, float outer, const Color& foam,
+              const Color& water) {
+        constexpr int kSegments = 16;
+        const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
+        for (int ring = 0; ring < 2; ++ring)
+            for (int j = 0; j < kSegments; ++j) {
+                const float a = kTau * float(j) / kSegments, r = ring == 0 ? inner : outer;
+                Vertex(centre + Vector3(r * std::cos(a), 0, r * std::sin(a)),
+                       ring == 0 ? foam : water);
+            }
+        for (int j = 0; j < kSegments; ++j) {
+            const uint32_t a = first + j, b = first + (j + 1) % kSegments;
+            Triangle(a, b, a + kSegments);
+            Triangle(b, b + kSegments, a + kSegments);
+        }
     }
 
     // A flattened cluster of low-poly balls, white on top and tinted by the sky underneath.
@@ -355,10 +375,10 @@ WorldBuilder::Meshes WorldBuilder::Build(const LevelFile& file, const engine::Co
         RadialGrid(
             land, middle,
             [&](float x, float z) {
-                const float away = Smooth((DistanceToRoad(road, x, z) - 7) / 35);
+                const float away = Smooth((DistanceToRoad(road, x, z) - 10) / 70);
                 const float waves = 0.5f + 0.25f * std::sin(x * 0.09f + 1.3f) +
                                     0.25f * std::sin(z * 0.07f + x * 0.03f);
-                return away * waves * 14;
+                return away * waves * 9;
             },
             [&](float r, float h) {
                 return Mix(Mix(colours.land * 0.9f, colours.land, h / 10), colours.sky,
@@ -369,13 +389,17 @@ WorldBuilder::Meshes WorldBuilder::Build(const LevelFile& file, const engine::Co
     for (const Support& s : Supports(file, road)) {
         const uint32_t salt = uint32_t(s.top.x * 13 + s.top.z * 7) + seed;
         land.Column(s.top, groundY - 0.6f, s.radius, s.radius * 1.45f, colours.pillar);
+        const Color foam = Mix(colours.waterNear, Color::White(), 0.55f);
+        const Vector3 foot{s.top.x, groundY + 0.06f, s.top.z};
         if (islands) {
             const float r = s.underRoad ? 3.2f + 2.0f * Hash(1, salt) : 1.6f + 0.8f * Hash(1, salt);
             land.Dome({s.top.x, groundY, s.top.z}, r, 0.9f + 0.9f * Hash(2, salt), colours.sand,
                       colours.land, salt);
+            water.Foam(foot, r * 0.8f, r * 1.35f, foam, colours.waterNear);
         } else if (!terrain) {
             land.Dome({s.top.x, groundY, s.top.z}, s.radius * 2.2f, 0.35f, colours.pillar * 0.8f,
                       colours.pillar * 0.9f, salt);
+            water.Foam(foot, s.radius * 2.0f, s.radius * 3.4f, foam, colours.waterNear);
         }
     }
 
@@ -384,10 +408,10 @@ WorldBuilder::Meshes WorldBuilder::Build(const LevelFile& file, const engine::Co
         const float a = kTau * (float(k) + Hash(uint32_t(k), seed)) / kFarHills;
         const float d = kFarHillsFrom + 70 * Hash(uint32_t(k) + 40, seed);
         const float radius = 18 + 22 * Hash(uint32_t(k) + 80, seed);
-        const float height = 4 + 8 * Hash(uint32_t(k) + 120, seed);
+        const float height = 6 + 10 * Hash(uint32_t(k) + 120, seed);
         const Color tint = Mix(colours.land, colours.sky, 0.5f + 0.25f * (d - kFarHillsFrom) / 70);
         land.Dome(middle + Vector3(d * std::sin(a), -0.5f, d * std::cos(a)), radius, height,
-                  Mix(tint, colours.sky, 0.15f), tint, seed + uint32_t(k));
+                  Mix(tint, colours.sky, 0.15f), tint, seed + uint32_t(k), 1.3f);
     }
     // Small puffy clouds low over the far hills, mostly ahead.
     for (int k = 0; k < kClouds; ++k) {
