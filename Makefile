@@ -42,7 +42,7 @@ sounds: configure
 
 # Mesa's GL driver leaves allocations behind after it is unloaded, which LeakSanitizer reports
 # from an unknown module; the GL tests run with leak detection off, everything else with it on.
-GL_TESTS := RendererTest|CameraFramingRenderTest|UiPassTest|DevPanelTest|SuccessScreenDrawsTheCountedScore|AScreenshotThatIsNotWrittenFailsTheRun|BlobroadWindowTest|RendererFrameTest|JumpEmojiRenderTest|LandscapeLayoutTest|WithNoDisplayARunSaysSoOnce|ParticleEffectsRenderTest|ItemsRenderTest|SpinnerRenderTest|SceneEffectsRenderTest|BodyLookRenderTest|AWindowWithNoSoundDeviceWarnsOnceAndPlaysOn
+GL_TESTS := RendererTest|CameraFramingRenderTest|UiPassTest|DevPanelTest|SuccessScreenDrawsTheCountedScore|AScreenshotThatIsNotWrittenFailsTheRun|BlobroadWindowTest|RendererFrameTest|JumpEmojiRenderTest|LandscapeLayoutTest|WithNoDisplayARunSaysSoOnce|ParticleEffectsRenderTest|ItemsRenderTest|SpinnerRenderTest|SceneEffectsRenderTest|BodyLookRenderTest|SettingsPanelRenderTest|AWindowWithNoSoundDeviceWarnsOnceAndPlaysOn|WorldRenderTest
 asan:
 	@$(MAKE) build PRESET=asan
 	@cd build/asan && ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'

@@ -1,8 +1,9 @@
 // The headless frame benchmark: a scene like a level (30 road pieces, 40 props, one 642-vertex
 // dynamic mesh rewritten every frame with spots in its vertex colours and its eyes' quad, 3
-// particle systems, sky, shadows) rendered offscreen at 720 x 1280, at full resolution and at the
-// layout's render scale. Reports CPU ms per frame (median and p99 over the measured frames), draw
-// calls and heap allocations per frame. Skipped when no OpenGL surface can be made.
+// particle systems, sky, shadows, the world around a level: water, pillars, islands, far hills and
+// clouds) rendered offscreen at 720 x 1280, at full resolution and at the layout's render scale.
+// Reports CPU ms per frame (median and p99 over the measured frames), draw calls and heap
+// allocations per frame. Skipped when no OpenGL surface can be made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/BodyFace.h"
 #include "game/level/BodyPattern.h"
+#include "game/level/LevelFile.h"
+#include "game/level/WorldBuilder.h"
 
 namespace {
 
@@ -84,6 +87,12 @@ void BuildLevel(engine::Scene& scene) {
         r->SetCastShadows(false);
         at.z += piece.length;
     }
+    // The world under a road of the same length.
+    game::LevelFile file;
+    file.road.push_back({game::LevelRoadPiece::Type::Straight, 30 * piece.length, piece.width});
+    game::WorldBuilder::Add(*scene.CreateObject("Background"),
+                            game::WorldBuilder::Build(file, {0.45f, 0.75f, 1.0f}));
+
     const auto box = engine::MeshFactory::Box({0.6f, 0.6f, 0.6f});
     const engine::Color colors[] = {
         {1, 0.45f, 0.4f}, {0.4f, 0.8f, 0.5f}, {1, 0.8f, 0.3f}, {0.5f, 0.6f, 1}};
@@ -131,6 +140,12 @@ void BM_FrameLevelScene(benchmark::State& state) {
     bench::RunRenderedFrames(state, kWidth, kHeight, BuildLevel, 180);
 }
 BENCHMARK(BM_FrameLevelScene)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The same without edge smoothing: the worlds go to the frame as drawn, one full-screen pass less.
+void BM_FrameLevelSceneUnsmoothed(benchmark::State& state) {
+    bench::RunRenderedFrames(state, kWidth, kHeight, BuildLevel, 180, 1.0f, false);
+}
+BENCHMARK(BM_FrameLevelSceneUnsmoothed)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The same at the layout's rendering resolution for a 720 x 1280 phone (554 x 985): the worlds
 // drawn smaller and scaled up, the UI at full size.

@@ -21,7 +21,7 @@ namespace bench {
 /// `renderScale` is the worlds' resolution relative to the frame (the quality settings').
 inline void RunRenderedFrames(benchmark::State& state, int width, int height,
                               const std::function<void(engine::Scene&)>& build, int warmupFrames,
-                              float renderScale = 1.0f) {
+                              float renderScale = 1.0f, bool edgeSmoothing = true) {
     engine::Platform platform;
     engine::PlatformConfig config;
     config.width = width;
@@ -34,6 +34,7 @@ inline void RunRenderedFrames(benchmark::State& state, int width, int height,
     }
     engine::Engine engine;
     engine.Quality().renderScale = renderScale;
+    engine.Quality().postAntiAliasing = edgeSmoothing;
     engine.Module<engine::RenderWorld>().SetScreenSize(width, height);
     engine::Renderer renderer(engine);
     std::string error;

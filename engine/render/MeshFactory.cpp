@@ -441,4 +441,10 @@ void MeshFactory::RoadEnd(const RoadPiece& piece, Vector3& endPosition, float& e
     endYawDegrees = piece.kind == RoadPiece::Kind::Curve ? -piece.turnDegrees : 0.0f;
 }
 
+void MeshFactory::RoadPoint(const RoadPiece& piece, float t, Vector3& centre, Vector3& right) {
+    const RoadFrame f = FrameAt(piece, t);
+    centre = f.centre;
+    right = f.right;
+}
+
 }  // namespace engine

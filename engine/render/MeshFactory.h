@@ -44,6 +44,9 @@ public:
     /// yaw (SceneObject Euler y; +Z turning towards +X is positive), so a left curve of
     /// turnDegrees 90 ends at yaw -90. The next piece goes at start * (endPosition, endYaw).
     static void RoadEnd(const RoadPiece& piece, Vector3& endPosition, float& endYawDegrees);
+    /// The centreline at fraction t (0..1) of a piece, in the piece's space: the centre of the
+    /// surface and the horizontal direction to its right.
+    static void RoadPoint(const RoadPiece& piece, float t, Vector3& centre, Vector3& right);
 };
 
 }  // namespace engine

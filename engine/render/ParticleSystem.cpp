@@ -175,6 +175,10 @@ void ParticleSystem::Step(float dt) {
     Vector3 gravity{0, -kGravity * settings.gravityModifier, 0};
     if (settings.simulationSpace == SimulationSpace::Local && settings.gravityModifier != 0)
         gravity = Vector3(Owner().WorldToLocal() * Vector4(gravity, 0));
+    const bool orbit =
+        settings.orbitDegreesPerSecond != 0 && settings.simulationSpace == SimulationSpace::Local;
+    const float turn = glm::radians(settings.orbitDegreesPerSecond) * dt;
+    const float orbitCos = std::cos(turn), orbitSin = std::sin(turn);
     for (int i = 0; i < count_;) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -184,8 +188,16 @@ void ParticleSystem::Step(float dt) {
         }
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        if (orbit) {
+            const Vector2 q(p.position.x, p.position.y), v(p.velocity.x, p.velocity.y);
+            p.position.x = q.x * orbitCos - q.y * orbitSin;
+            p.position.y = q.x * orbitSin + q.y * orbitCos;
+            p.velocity.x = v.x * orbitCos - v.y * orbitSin;
+            p.velocity.y = v.x * orbitSin + v.y * orbitCos;
+        }
         const float life = p.age / p.lifetime;
         p.color = Modulate(settings.startColor, Lerp(Color::White(), settings.endColor, life));
+        if (settings.fadeIn > 0) p.color.a *= std::min(1.0f, life / settings.fadeIn);
         p.size = settings.startSize * Lerp(1.0f, settings.endSizeMultiplier, life);
         ++i;
     }

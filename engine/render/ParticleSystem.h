@@ -65,6 +65,13 @@ struct ParticleSettings {
 
     Color endColor = Color::White();  // colour over lifetime: startColor * (lerp 1 → endColor)
     float endSizeMultiplier = 1;      // size over lifetime: startSize × lerp(1, this)
+    float fadeIn = 0;  // fraction of the lifetime over which the alpha rises from 0 (0: none)
+    /// Billboards stretched along their motion, startSize wide and size + speed × stretch long:
+    /// streaks (0: round dots).
+    float stretch = 0;
+    /// Degrees per second at which particles circle the emission axis (the local +Z through the
+    /// object's origin), carried round with their velocity: swirls. Local simulation space only.
+    float orbitDegreesPerSecond = 0;
     bool additive = false;
     /// Null: each particle is a round soft dot of its colour. Else each shows this texture
     /// (upright, row 0 at the top) times its colour; a textured system is one draw of its own.

@@ -165,15 +165,16 @@ void Renderer::Impl::SceneSize(int* w, int* h) const {
 }
 
 // Recreates a target only when its size or sampling changes; false (and logged) when one is
-// incomplete. When the worlds fill the whole frame at full resolution the UI draws straight
-// over them and there is no frame target: one full-frame copy less.
+// incomplete. When the worlds fill the whole frame at full resolution with no edge smoothing the
+// UI draws straight over them and there is no frame target: one full-frame copy less.
 bool Renderer::Impl::SyncTargets(const RenderWorld& world) {
     width = world.FrameWidth();
     height = world.FrameHeight();
     area = world.GetPlayArea();
     int w = 0, h = 0;
     SceneSize(&w, &h);
-    direct = w == width && h == height && area.Covers(width, height);
+    direct = w == width && h == height && area.Covers(width, height) &&
+             !engine.Quality().postAntiAliasing;
     bool ok = true;
     if (direct) {
         frame.Destroy();
@@ -216,7 +217,7 @@ void Renderer::Impl::ComposeFrame(const RenderWorld& world) {
     }
     // A textured draw rather than a scaling blit, which some drivers (llvmpipe) run slowly.
     glViewport(area.x, area.y, area.width, area.height);
-    upscale.Draw(scene.ColorTexture());
+    upscale.Draw(scene.ColorTexture(), engine.Quality().postAntiAliasing);
     ++current.drawCalls;
     ++current.triangles;
 }

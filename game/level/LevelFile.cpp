@@ -447,6 +447,32 @@ void ReadOptionalBox(Reader& r, const json& doc, const char* key, std::optional<
     out = b;
 }
 
+void ReadGround(Reader& r, const json& v, const std::string& at, LevelGround& g) {
+    if (!r.Object(v, at, {"kind", "colour", "waterColour", "depth"})) return;
+    if (v.contains("kind")) {
+        const std::string k = v["kind"].is_string() ? v["kind"].get<std::string>() : "";
+        if (k == "water")
+            g.kind = LevelGround::Kind::Water;
+        else if (k == "islands")
+            g.kind = LevelGround::Kind::Islands;
+        else if (k == "terrain")
+            g.kind = LevelGround::Kind::Terrain;
+        else
+            r.Error(Reader::Join(at, "kind"), "expected water, islands or terrain");
+    }
+    if (v.contains("colour")) {
+        engine::Color c;
+        r.Colour(v, at, "colour", c);
+        g.colour = c;
+    }
+    if (v.contains("waterColour")) {
+        engine::Color c;
+        r.Colour(v, at, "waterColour", c);
+        g.waterColour = c;
+    }
+    r.Number(v, at, "depth", g.depth, false, 1, 100);
+}
+
 }  // namespace
 
 std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::string& source,
@@ -467,7 +493,7 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
                    "drops",      "passes",   "helicopter",     "forceZones",  "props",
                    "hints",      "gates",    "doors",          "pushButtons", "pulsingPlatforms",
                    "waterfalls", "spinners", "stoppers",       "items",       "bullets",
-                   "targets",    "shots"}))
+                   "targets",    "shots",    "ground"}))
         return std::nullopt;
 
     LevelFile f;
@@ -508,6 +534,7 @@ std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::stri
     f.bullets = bullets.value_or(0);
     ReadList(r, doc, "targets", f.targets, ReadTarget);
     ReadList(r, doc, "shots", f.shots, ReadShot);
+    if (doc.contains("ground")) ReadGround(r, doc["ground"], "ground", f.ground);
     if (!f.hole && !f.helicopter && !HasHolePiece(f))
         r.Error("(top)", "needs an end: a hole or a helicopter");
     if (r.Failed()) return std::nullopt;

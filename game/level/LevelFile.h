@@ -153,6 +153,16 @@ struct AutoplayShot {
     float z = 0;  // metres along the background's Z
 };
 
+/// The world under and around the road: water, islands in water, or rolling terrain, with far
+/// scenery. Unset colours follow the level's sky and road colours.
+struct LevelGround {
+    enum class Kind { Water, Islands, Terrain };
+    Kind kind = Kind::Islands;
+    std::optional<engine::Color> colour;       // the land (islands, terrain, far hills)
+    std::optional<engine::Color> waterColour;  // the water (water, islands)
+    float depth = 5;  // metres from the road's lowest surface down to the water or the ground
+};
+
 struct LevelFile {
     std::string source;  // the file name, for messages
     std::optional<int> sky;
@@ -181,6 +191,7 @@ struct LevelFile {
     int bullets = 0;  // cells on the cannon's belt at the start
     std::vector<LevelTarget> targets;
     std::vector<AutoplayShot> shots;
+    LevelGround ground;
 
     /// Reads and checks `text`. On failure returns nullopt and appends one message per problem,
     /// each "SOURCE: JSON.PATH: reason" (e.g. "level2.json: road[3].type: unknown piece type").

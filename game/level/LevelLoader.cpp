@@ -15,8 +15,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RoadSweep.h"
+#include "game/level/ForceZoneLook.h"
 #include "game/level/Level.h"
 #include "game/level/RoadHoleBuilder.h"
+#include "game/level/WorldBuilder.h"
 #include "game/props/AnimatedPropBuilder.h"
 #include "game/props/DoorBuilder.h"
 #include "game/props/GateBuilder.h"
@@ -62,14 +66,31 @@ struct HolePlace {
     LevelRoadPiece piece;
 };
 
-// All road pieces laid end to end as one mesh; gaps only move the next piece on. Hole pieces are
-// listed in `holes`.
+// Appends `part`, placed at `position` turned by `heading`, to `mesh`.
+void AppendPlaced(engine::Mesh& mesh, const engine::Mesh& part, const Vector3& position,
+                  const engine::Quaternion& heading) {
+    const auto base = static_cast<uint32_t>(mesh.positions.size());
+    for (const Vector3& v : part.positions)
+        mesh.positions.push_back(position + heading * v);
+    for (const Vector3& n : part.normals)
+        mesh.normals.push_back(heading * n);
+    mesh.uvs.insert(mesh.uvs.end(), part.uvs.begin(), part.uvs.end());
+    mesh.colors.insert(mesh.colors.end(), part.colors.begin(), part.colors.end());
+    for (uint32_t i : part.indices)
+        mesh.indices.push_back(base + i);
+}
+
+// All road pieces laid end to end as one mesh: the runs between gaps and hole pieces are swept as
+// one (RoadSweep), and each hole piece adds its own mesh, an opening over its pit, in its place.
+// Hole pieces are listed in `holes`.
 std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file, std::vector<HolePlace>& holes) {
-    auto mesh = std::make_shared<engine::Mesh>("Road Mesh");
+    std::vector<engine::RoadStretch> stretches;
+    engine::Mesh holeParts("Road Holes");
     Vector3 position{0, 0, 0};
     float yaw = 0;
     for (const LevelRoadPiece& p : file.road) {
-        engine::RoadPiece piece;
+        engine::RoadStretch s;
+        engine::RoadPiece& piece = s.piece;
         piece.length = p.length;
         piece.width = p.width;
         piece.rise = p.type == LevelRoadPiece::Type::Ramp ? p.rise : 0;
@@ -83,33 +104,30 @@ std::shared_ptr<engine::Mesh> RoadMesh(const LevelFile& file, std::vector<HolePl
         piece.sideColor = file.roadColour * 0.7f;
         piece.sideColor.a = 1;
         const engine::Quaternion heading = engine::QuaternionFromEuler({0, yaw, 0});
-        if (p.type == LevelRoadPiece::Type::Hole)
+        if (p.type == LevelRoadPiece::Type::Hole) {
             holes.push_back({position + heading * engine::RoadHoleMesh::FloorCentre(
                                                       piece, RoadHoleBuilder::HoleOf(p)),
                              yaw, p});
-        if (p.type != LevelRoadPiece::Type::Gap) {
-            const auto part = p.type == LevelRoadPiece::Type::Hole
-                                  ? RoadHoleBuilder::Mesh(piece, p)
-                                  : engine::MeshFactory::Road(piece);
-            const auto base = static_cast<uint32_t>(mesh->positions.size());
-            for (const Vector3& v : part->positions)
-                mesh->positions.push_back(position + heading * v);
-            for (const Vector3& n : part->normals)
-                mesh->normals.push_back(heading * n);
-            mesh->uvs.insert(mesh->uvs.end(), part->uvs.begin(), part->uvs.end());
-            mesh->colors.insert(mesh->colors.end(), part->colors.begin(), part->colors.end());
-            for (uint32_t i : part->indices)
-                mesh->indices.push_back(base + i);
+            AppendPlaced(holeParts, *RoadHoleBuilder::Mesh(piece, p), position, heading);
         }
+        // The sweep leaves a hole piece's length free, as it does a gap's.
+        s.gap = p.type == LevelRoadPiece::Type::Gap || p.type == LevelRoadPiece::Type::Hole;
+        stretches.push_back(s);
         Vector3 end;
         float turn = 0;
         engine::MeshFactory::RoadEnd(piece, end, turn);
         position += heading * end;
         yaw += turn;
     }
-    // Keep the optional arrays only when every piece filled them.
-    if (mesh->uvs.size() != mesh->positions.size()) mesh->uvs.clear();
-    if (mesh->colors.size() != mesh->positions.size()) mesh->colors.clear();
+    auto mesh = engine::RoadSweep::Build(stretches);
+    if (!holeParts.positions.empty()) {
+        const bool uvs = mesh->uvs.size() == mesh->positions.size();
+        const bool colors = mesh->colors.size() == mesh->positions.size();
+        AppendPlaced(*mesh, holeParts, {0, 0, 0}, engine::Quaternion(1, 0, 0, 0));
+        // Keep the optional arrays only when every part filled them.
+        if (!uvs || mesh->uvs.size() != mesh->positions.size()) mesh->uvs.clear();
+        if (!colors || mesh->colors.size() != mesh->positions.size()) mesh->colors.clear();
+    }
     mesh->RecalculateBounds();
     return mesh;
 }
@@ -175,7 +193,8 @@ void BuildProp(SceneObject& parent, size_t index, const LevelProp& p) {
 }
 
 void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road,
-           const std::vector<HolePlace>& holes) {
+           const std::vector<HolePlace>& holes, const WorldBuilder::Meshes& world) {
+    WorldBuilder::Add(root, world);
     SceneObject* holder = root.CreateChild("ContainerRoad")->CreateChild("Road Mesh Holder");
     auto* renderer = holder->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(road);
@@ -239,6 +258,7 @@ engine::ForceZone* LevelLoader::BuildForceZone(SceneObject& parent, size_t index
     zone->mode = z.mode == LevelForceZone::Mode::Radial   ? engine::ForceZoneMode::Radial
                  : z.mode == LevelForceZone::Mode::Vortex ? engine::ForceZoneMode::Vortex
                                                           : engine::ForceZoneMode::Directional;
+    ForceZoneLook::Add(*o, z);
     o->SetActive(false);  // bound to the player's solver and activated when its level starts
     return zone;
 }
@@ -246,8 +266,11 @@ engine::ForceZone* LevelLoader::BuildForceZone(SceneObject& parent, size_t index
 engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
     std::vector<HolePlace> holes;
     auto road = RoadMesh(file, holes);
-    return {"Background " + file.source,
-            [file, road, holes](SceneObject& root) { Build(root, file, road, holes); }};
+    // Without a sky index the level's place picks the sky; BuildLevels sets it for each file.
+    auto world = WorldBuilder::Build(file, WorldBuilder::SkyColour(file, 0));
+    return {"Background " + file.source, [file, road, holes, world](SceneObject& root) {
+                Build(root, file, road, holes, world);
+            }};
 }
 
 std::vector<std::filesystem::path> LevelLoader::LevelFiles(const std::filesystem::path& dir) {
@@ -280,7 +303,9 @@ std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::fil
     for (const LevelFile& file : LoadDirectory(dir, errors)) {
         SceneObject* o = parent.CreateChild(fmt::format("Level{}", levels.size() + 1));
         auto* level = o->AddComponent<Level>();
-        level->SetBackgroundData({BuildTemplate(file), file.position, file.rotation, 1});
+        LevelFile placed = file;  // the world's colours follow the sky this level shows
+        if (!placed.sky) placed.sky = static_cast<int>(levels.size());
+        level->SetBackgroundData({BuildTemplate(placed), file.position, file.rotation, 1});
         level->SetHints(file.hints);
         level->SetItemSpawns(file.items);
         level->SetSkyIndex(file.sky);

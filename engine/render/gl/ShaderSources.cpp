@@ -155,6 +155,38 @@ void main() {
 }
 )";
 
+// The same with edges smoothed (FXAA-style, in the source's texels): the diagonal neighbours'
+// luma gives the edge's direction; two and four taps along it are averaged, and the wider average
+// is kept unless it leaves the neighbourhood's luma range (then the edge is thin: the narrower).
+const char* const kUpscaleFxaaFragment = R"(
+uniform sampler2D uMainTex;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 tap(vec2 uv) { return texture(uMainTex, uv).rgb; }
+void main() {
+    vec2 px = 1.0 / vec2(textureSize(uMainTex, 0));
+    vec3 m = tap(vUv);
+    float lm = luma(m);
+    float nw = luma(tap(vUv + vec2(-1.0, 1.0) * px)), ne = luma(tap(vUv + vec2(1.0, 1.0) * px));
+    float sw = luma(tap(vUv + vec2(-1.0, -1.0) * px)), se = luma(tap(vUv + vec2(1.0, -1.0) * px));
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * px;
+    vec3 a = 0.5 * (tap(vUv + dir * (1.0 / 3.0 - 0.5)) + tap(vUv + dir * (2.0 / 3.0 - 0.5)));
+    vec3 b = a * 0.5 + 0.25 * (tap(vUv - dir * 0.5) + tap(vUv + dir * 0.5));
+    float lb = luma(b);
+    fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
 // Signed distance (negative inside) to a disc, ring or arc (uKind 0) or a rounded rectangle or its
 // outline (uKind 1), in the shape's local units; fwidth turns it into one pixel of coverage ramp.
 //   disc: uParams = radius, thickness (0: filled; a ring is centred on the radius), start and

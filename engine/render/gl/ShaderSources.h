@@ -37,6 +37,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 /// A texture over the whole viewport, opaque (the worlds' target scaled into the play area).
 extern const char* const kUpscaleFragment;
+extern const char* const kUpscaleFxaaFragment;
 /// Screen-space UI quads: images with rounded corners and fills, and text glyphs.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -18,10 +18,24 @@ void StreamBuilder::AddParticles(const ParticleSystem& system, const Vector3& ri
                                  const Vector3& up) {
     const bool local = system.settings.simulationSpace == SimulationSpace::Local;
     const Matrix4& toWorld = system.Owner().LocalToWorld();
+    const float stretch = system.settings.stretch;
+    const float orbit = local ? glm::radians(system.settings.orbitDegreesPerSecond) : 0.0f;
+    const Vector3 toEye = glm::cross(right, up);
     for (const Particle& p : system.Particles()) {
         if (p.size <= 0 || p.color.a <= 0) continue;
         const Vector3 center = local ? Vector3(toWorld * Vector4(p.position, 1.0f)) : p.position;
-        const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        if (stretch > 0) {
+            // Along the motion on screen: the velocity plus the circling, in the world.
+            Vector3 motion = p.velocity + orbit * Vector3(-p.position.y, p.position.x, 0);
+            if (local) motion = Vector3(toWorld * Vector4(motion, 0.0f));
+            const Vector3 side = glm::cross(motion, toEye);
+            const float speed = glm::length(motion), sideLength = glm::length(side);
+            if (sideLength > 1e-6f && speed > 1e-6f) {
+                u = motion / speed * ((p.size + speed * stretch) * 0.5f);
+                r = side / sideLength * (p.size * 0.5f);
+            }
+        }
         const uint32_t color = PackColor(p.color);
         const auto first = static_cast<uint32_t>(vertices.size());
         vertices.push_back({center - r - u, {0, 0}, color});

@@ -128,6 +128,32 @@ TEST_P(RendererFrameTest, TheWorldDrawsAtTheRenderScaleAndTheUiAtFullResolution)
     }
 }
 
+// A slanted edge of a world quad (white on the background) gets intermediate pixels along it at
+// every render scale: smoothed at full resolution, filtered and smoothed when scaled up.
+TEST_P(RendererFrameTest, ASlantedEdgeIsSmoothAtEveryRenderScale) {
+    if (!Open(64, 96)) GTEST_SKIP() << "no SDL offscreen video with OpenGL here";
+    SceneObject* o = scene.CreateObject("slanted");
+    o->SetEulerAngles({0, 0, 20});
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->size = {3, 100};
+    sprite->color = kWhite;
+    for (const float scale : {1.0f, 0.75f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        engine.Quality().renderScale = scale;
+        Frame();
+        int smoothRows = 0;
+        for (int y = 20; y < 76; ++y) {
+            bool between = false;
+            for (int x = 0; x < 64; ++x) {
+                const Color c = PixelAt(x, y);
+                between = between || (c.r > 0.25f && c.r < 0.85f);
+            }
+            smoothRows += between;
+        }
+        EXPECT_GE(smoothRows, 50) << "rows of 56 with pixels between the quad and the background";
+    }
+}
+
 // A 96 x 64 frame is wider than 3:4: the play area is 48 x 64 at x 24. The camera's world and
 // the canvas are there (the canvas is 48 wide, its centre at the frame's centre), the sides show
 // the sides colour, the read-back keeps the whole frame, and the render scale applies to the

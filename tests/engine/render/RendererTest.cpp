@@ -53,6 +53,9 @@ protected:
         config.height = kHeight;
         config.openGL = true;
         if (!platform.Init(config)) GTEST_SKIP() << "no SDL offscreen video with OpenGL here";
+        // These tests count the cameras' own draws and read exact pixels, so the worlds go to
+        // the frame as drawn; edge smoothing has its own tests (RendererFrameTest).
+        engine.Quality().postAntiAliasing = false;
         renderer = std::make_unique<engine::Renderer>(engine);
         std::string error;
         ASSERT_TRUE(renderer->Init(platform.NativeWindow(), kWidth, kHeight, &error)) << error;

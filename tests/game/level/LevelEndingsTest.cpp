@@ -199,7 +199,9 @@ float Distance(const engine::Bounds& b, const Vector3& p) {
     return glm::length(glm::max(glm::max(b.min - p, p - b.max), Vector3(0)));
 }
 
-// The sky fills the whole view wherever the camera is; everything else is checked.
+// The sky fills the whole view wherever the camera is, and the world around the level (water and
+// clouds, islands, pillars and far hills) is two meshes spread around the whole level, so the
+// camera stays above its water instead; everything else is checked by its bounds.
 TEST_F(LevelEndingsTest, TheCameraNearPlaneStaysOutOfEveryRenderersBoundsInEachShippedLevel) {
     std::vector<std::string> levels;
     for (const auto& entry :
@@ -234,6 +236,14 @@ TEST_F(LevelEndingsTest, TheCameraNearPlaneStaysOutOfEveryRenderersBoundsInEachS
                         continue;
                     const engine::Bounds box = engine::gl::TransformBounds(
                         r->GetMesh()->GetBounds(), r->Owner().LocalToWorld());
+                    const engine::SceneObject* parent = r->Owner().Parent();
+                    if (parent && parent->Name() == "World") {
+                        if (r->Owner().Name() != "Water") continue;
+                        for (const Vector3& p : plane)
+                            if (p.y <= box.min.y && inside++ == 0)
+                                firstInside = "under the water at frame " + std::to_string(frames);
+                        continue;
+                    }
                     for (const Vector3& p : plane) {
                         const float d = Distance(box, p);
                         if (d < nearest) {

@@ -60,6 +60,20 @@ TEST(LevelFileTest, ValidFileReadsEveryPart) {
     EXPECT_TRUE(file->props[0].dynamic);
     EXPECT_NEAR(file->props[0].colour.g, 128 / 255.0f, 1e-6f);
     EXPECT_FLOAT_EQ(file->hints[0].drag, 0.05f);
+    EXPECT_EQ(file->ground.kind, game::LevelGround::Kind::Islands) << "the default";
+}
+
+TEST(LevelFileTest, TheGroundReadsItsKindColoursAndDepth) {
+    json doc = ValidLevel();
+    doc["ground"] = json::parse(
+        R"({"kind": "terrain", "colour": "#FF0000", "waterColour": [0, 0, 1], "depth": 8})");
+    std::vector<std::string> errors;
+    const auto file = game::LevelFile::Parse(doc.dump(), "level1.json", &errors);
+    ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(file->ground.kind, game::LevelGround::Kind::Terrain);
+    EXPECT_FLOAT_EQ(file->ground.colour->r, 1);
+    EXPECT_FLOAT_EQ(file->ground.waterColour->b, 1);
+    EXPECT_FLOAT_EQ(file->ground.depth, 8);
 }
 
 TEST(LevelFileTest, BrokenFilesAreRejectedNamingFileAndJsonPath) {
@@ -106,6 +120,10 @@ TEST(LevelFileTest, BrokenFilesAreRejectedNamingFileAndJsonPath) {
          },
          "level2.json: props[0].shape: expected box, cylinder or sphere"},
         {"bad colour", [](json& d) { d["roadColour"] = "#12345"; }, "level2.json: roadColour:"},
+        {"ground kind", [](json& d) { d["ground"] = json::parse(R"({"kind": "lava"})"); },
+         "level2.json: ground.kind: expected water, islands or terrain"},
+        {"ground depth", [](json& d) { d["ground"] = json::parse(R"({"depth": 0})"); },
+         "level2.json: ground.depth: 0 is out of range"},
         {"no end", [](json& d) { d.erase("hole"); }, "level2.json: (top): needs an end"},
         {"hole wider than its piece",
          [](json& d) {
