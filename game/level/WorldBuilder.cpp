@@ -103,7 +103,8 @@ std::vector<RoadSample> Centreline(const LevelFile& file) {
         piece.rise = p.type == LevelRoadPiece::Type::Ramp ? p.rise : 0;
         piece.turnDegrees = p.type == LevelRoadPiece::Type::Curve ? p.turn : 0;
         const engine::Quaternion heading = engine::QuaternionFromEuler({0, yaw, 0});
-        if (p.type == LevelRoadPiece::Type::Gap) {
+        // A hole piece counts as a gap here: no pillar may stand in its pit.
+        if (p.type == LevelRoadPiece::Type::Gap || p.type == LevelRoadPiece::Type::Hole) {
             if (!out.empty()) out.back().runEnd = true;
             newRun = true;
         } else {
