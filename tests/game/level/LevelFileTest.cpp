@@ -237,7 +237,7 @@ TEST_F(ShippedLevelsTest, EveryShippedLevelLoadsAndBuildsItsNamedObjects) {
         levels = game::LevelLoader::BuildLevels(*Scene().CreateObject("Levels"), dir, &errors);
     });
     ASSERT_TRUE(errors.empty()) << errors[0];
-    ASSERT_GE(levels.size(), 3u);
+    ASSERT_GE(levels.size(), 12u);
     for (size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(levels[i]->Owner().Name(), "Level" + std::to_string(i + 1));

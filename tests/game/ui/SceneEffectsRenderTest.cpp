@@ -25,7 +25,8 @@
 namespace {
 
 // The pixels that differ between two frames: how many, their mean row (row 0 at the top) and
-// how many of them are gold or white in the first.
+// how many of them are warmer (more red than blue, by more) in the first: gold or white drawn
+// over the sky, the water or the road.
 struct Change {
     int count = 0;
     double row = 0;
@@ -58,7 +59,9 @@ protected:
             if (most <= 24) continue;
             ++c.count;
             c.row += double(i / 4 / width);
-            if (with[i] > 200 && with[i + 1] > 150) ++c.warm;
+            const int warmth = int(with[i]) - int(with[i + 2]);
+            const int before = int(without[i]) - int(without[i + 2]);
+            if (with[i] > 150 && warmth > before + 24) ++c.warm;
         }
         if (c.count > 0) c.row /= c.count;
         return c;
