@@ -2,7 +2,8 @@
 # Renders how a play looks into docs/images/look/ at 540 x 960 and 720 x 1280, headless, from
 # fixed moments of seeded runs: the body at three pressures, rolling, on a ramp and hopping; the
 # hole, the helicopter and the fall; a force zone, a width change and each shipped level's world.
-# Moments tied to an event (the goal, the ride, the fall) are read from a first run's trace.
+# Moments tied to an event (the goal, the ride, the fall) are read from a first run's trace. Then
+# each shipped level mid-play, played by the built-in player, into docs/images/levels/ (540 x 960).
 # Usage: scripts/look-screenshots.sh [path/to/blobroad]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -78,4 +79,16 @@ for size in 540x960 720x1280; do
     run "$size" "world$n" --autoplay --level "$n" --seconds 7.1 --screenshot "$(shot "world-level$n" 7)"
   done
 done
-echo "wrote $(ls "$out" | wc -l) images to $out"
+# Each level at a moment that shows what it asks of the player (seconds of the run; the play starts
+# at 3 s).
+levels=docs/images/levels
+mkdir -p "$levels"
+moments=(0 9 9 12 12 10 14 14 8 14 8 11 11)
+for file in content/levels/level*.json; do
+  n=${file##*/level}
+  n=${n%.json}
+  at=${moments[$n]:-10}
+  run 540x960 "level$n" --autoplay --level "$n" --seconds "$(plus "$at" 0.1)" \
+    --screenshot "$levels/level$n.png@$at"
+done
+echo "wrote $(ls "$out" | wc -l) images to $out and $(ls "$levels" | wc -l) to $levels"
