@@ -41,13 +41,13 @@ public:
 
     // Layers: 32 named layers; a pair that does not collide neither collides nor triggers.
     static int LayerIndex(std::string_view name);  // -1 if unknown
-    static const char* LayerName(int index);        // "" if unnamed
+    static const char* LayerName(int index);       // "" if unnamed
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
 
     /// First hit along the ray within maxDistance on the layers in mask (triggers ignored).
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                 uint32_t layerMask = 0xffffffffu) const;
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                 RaycastHit& hit, uint32_t layerMask = 0xffffffffu) const;
 
     struct Impl;
     Impl& Internals() { return *impl_; }  // for engine/physics .cpp files only

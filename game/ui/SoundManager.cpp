@@ -76,8 +76,8 @@ engine::AudioSource* SoundManager::Play(SoundCategory category, bool /*loop*/, f
                                         float /*delay*/) {
     const SoundClipData* data = GetSoundClipData(category);
     // Every request is traced, heard or not: a run shows what a player would have heard.
-    GetEngine().GetTrace().Emit("sound", {{"category", SoundCategoryText(category)},
-                                          {"played", data != nullptr}});
+    GetEngine().GetTrace().Emit(
+        "sound", {{"category", SoundCategoryText(category)}, {"played", data != nullptr}});
     if (!data) {
         // Without a clip there is nothing to play; the request is said once per category (not
         // at all without any catalogue: the missing folder was said when it was read).

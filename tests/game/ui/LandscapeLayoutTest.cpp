@@ -42,9 +42,7 @@ protected:
             const auto j = nlohmann::json::parse(line);
             if (j["ev"] == "log") logs.push_back(j["msg"]);
         });
-        Load([](engine::Application& a) {
-            game::BuildGameScene(a, testsupport::ShippedScene());
-        });
+        Load([](engine::Application& a) { game::BuildGameScene(a, testsupport::ShippedScene()); });
         StepSeconds(2.5);
         app->Inject({0, engine::PointerScriptEvent::Kind::Down, 0.5f, 0.5f});
         StepFrames(1);
