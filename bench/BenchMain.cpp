@@ -1,3 +1,50 @@
+// The benchmark program: Google Benchmark's own console output, then one table of the figures the
+// game is held to, each beside its target, from the runs just made (a row whose benchmark did not
+// run, filtered out or skipped, says so).
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/Targets.h"
+
+namespace {
+
+// The console reporter, keeping every run's figures for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    TableReporter() : ConsoleReporter(OO_None) {}  // plain lines, counters after the times
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            bench::Figures& f = figures_[run.run_name.function_name];
+            f["real_time_ns"] = run.GetAdjustedRealTime() *
+                                benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters)
+                f[name] = counter.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        bench::PrintTargets(figures_, stdout);
+    }
+
+private:
+    std::map<std::string, bench::Figures> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
