@@ -29,6 +29,12 @@ public:
     void Add(double ms) { ms_.push_back(ms); }
 
     std::size_t Count() const { return ms_.size(); }
+    /// The median frame time so far (0 with none).
+    double Median() {
+        if (ms_.empty()) return 0;
+        std::sort(ms_.begin(), ms_.end());
+        return ms_[ms_.size() / 2];
+    }
 
     /// Adds "ms_median" and "ms_p99" counters, their names after `prefix`.
     void Report(benchmark::State& state, const std::string& prefix = "") {

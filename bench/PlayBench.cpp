@@ -1,14 +1,15 @@
 // The whole headless frame of real plays (game logic, physics and the soft body; no rendering):
 // the game scene over the shipped levels with the built-in player, as `blobroad --headless
-// --autoplay` runs it. A first round of levels 1..3 warms up (every level, result screen and
-// switch has run once); the measured frames come from the second round.
+// --autoplay` runs it. A first round of every shipped level warms up (every level, result screen
+// and switch has run once); the measured frames come from the second round.
 //
-// BM_HeadlessPlayFrame: one iteration per frame, inside the second play of level 1.
-// BM_PlayShippedLevels: one iteration is a whole round of levels 1..3, frame by frame; reports
+// BM_HeadlessPlayFrame: one iteration per frame, inside the second play of the busiest level
+// (kBusiestLevel: the one whose play frames cost most in BM_PlayShippedLevels).
+// BM_PlayShippedLevels: one iteration is a whole round of the levels, frame by frame; reports
 // the play frames (from a play's first frame through its result screen) apart from the switch
 // frames (the result's button, home, and the next level's background and body being built):
-// ms per frame (median, p99), heap allocations per frame or per switch, and how many play frames
-// allocated at all.
+// ms per frame (median, p99), heap allocations per frame or per switch, how many play frames
+// allocated at all, and the level whose play frames have the highest median ("busiest_").
 //
 // Both fail when the game logs a warning or an error. With BLOBROAD_BENCH_ALLOC_TRACE set in the
 // environment, BM_PlayShippedLevels prints the call stack of every allocation made in a play frame
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/AllocationTrace.h"
@@ -25,8 +28,16 @@
 
 namespace {
 
-constexpr int kLevels = 3;                  // the shipped levels, played in order
-constexpr int kMaxFramesPerPlay = 60 * 90;  // a play with its switch takes about 18 s
+constexpr int kMaxFramesPerPlay = 60 * 90;  // a play with its switch takes up to about 50 s
+constexpr int kBusiestLevel = 9;            // see BM_PlayShippedLevels' busiest_level
+
+// The shipped levels, played in order.
+int LevelCount() {
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(BLOBROAD_SOURCE_DIR "/content/levels"))
+        count += e.path().extension() == ".json" ? 1 : 0;
+    return count;
+}
 
 // Steps until play `play` (counted from 1) has begun; false, with the benchmark failed, when the
 // built-in player does not get there or the game logs a problem on the way.
@@ -44,7 +55,7 @@ bool RunToPlay(bench::PlaySession& session, benchmark::State& state, int play) {
 
 void BM_HeadlessPlayFrame(benchmark::State& state) {
     bench::PlaySession session("blobroad-bench-play");
-    if (!session.Start(state) || !RunToPlay(session, state, kLevels + 1)) return;
+    if (!session.Start(state) || !RunToPlay(session, state, LevelCount() + kBusiestLevel)) return;
     bench::FrameTimer timer(1 << 16);
     const bench::AllocationCount before = bench::Allocations();
     for (auto _ : state)
@@ -57,10 +68,14 @@ BENCHMARK(BM_HeadlessPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_PlayShippedLevels(benchmark::State& state) {
     const bool trace = bench::AllocationTrace::Enabled();
+    const int kLevels = LevelCount();
     bench::PlaySession session("blobroad-bench-levels");
     if (!session.Start(state) || !RunToPlay(session, state, kLevels + 1)) return;
 
-    bench::FrameTimer playTimer(1 << 16), switchTimer(1 << 16);
+    bench::FrameTimer playTimer(1 << 18), switchTimer(1 << 16);
+    std::vector<bench::FrameTimer> levelTimers;
+    for (int i = 0; i < kLevels; ++i)
+        levelTimers.emplace_back(1 << 14);
     bench::AllocationCount playAllocs, switchAllocs;
     int switches = 0, playFramesAllocating = 0;
     for (auto _ : state) {
@@ -83,6 +98,7 @@ void BM_PlayShippedLevels(benchmark::State& state) {
             into.bytes += after.bytes - before.bytes;
             if (inPlay && after.count != before.count) ++playFramesAllocating;
             (inPlay ? playTimer : switchTimer).Add(ms);
+            if (inPlay) levelTimers[size_t((session.Level() - 1) % kLevels)].Add(ms);
             if (wasInPlay && !inPlay) ++switches;
             if (trace) bench::AllocationTrace::End(inPlay, frames);
             if (!session.Clean(state)) return;
@@ -107,6 +123,13 @@ void BM_PlayShippedLevels(benchmark::State& state) {
     state.counters["switch_allocs/frame"] = static_cast<double>(switchAllocs.count) / switchFrames;
     playTimer.Report(state, "play_");
     switchTimer.Report(state, "switch_");
+    double busiest = -1;
+    for (size_t i = 0; i < levelTimers.size(); ++i)
+        if (levelTimers[i].Median() > busiest) {
+            busiest = levelTimers[i].Median();
+            state.counters["busiest_level"] = double(i + 1);
+        }
+    state.counters["busiest_ms_median"] = busiest;
 }
 BENCHMARK(BM_PlayShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 

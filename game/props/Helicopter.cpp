@@ -71,8 +71,8 @@ Vector3 Helicopter::AttachPoint() const {
 }
 
 Vector3 Helicopter::RideOffset(float seconds) const {
-    const auto& keys = _path ? _path->Keys() : std::vector<engine::TransformKey>{};
-    if (keys.empty()) return {0, 0, 0};
+    if (!_path || _path->Keys().empty()) return {0, 0, 0};
+    const std::vector<engine::TransformKey>& keys = _path->Keys();  // no copy: called each step
     if (seconds <= keys.front().time) return keys.front().position;
     if (seconds >= keys.back().time) return keys.back().position;
     size_t i = 0;
