@@ -88,7 +88,7 @@ constexpr ValueKind KindOf() {
 }
 
 template <class T>
-void Write(tween::Accessors& access, const Vector4& v) {
+[[gnu::always_inline]] inline void Write(tween::Accessors& access, const Vector4& v) {
     std::get_if<tween::Accessor<T>>(&access)->set(FromVector4<T>(v));
 }
 
@@ -439,7 +439,8 @@ void TweenEngine::AdvanceTween(const Entry& e, float scaledDelta, float unscaled
     if (r.complete) FinishRootTween(e.index);
 }
 
-bool TweenEngine::StepPlainTween(const Entry& e, float scaledDelta, float unscaledDelta) {
+[[gnu::always_inline]] inline bool TweenEngine::StepPlainTween(const Entry& e, float scaledDelta,
+                                                               float unscaledDelta) {
     // The usual frame of a running tween: started, no delay left, no OnUpdate, and the frame stays
     // inside the loop the last frame showed. It does what AdvanceTween would, minus the checks
     // that cannot fire; anything else returns false before touching the record.
@@ -460,7 +461,13 @@ bool TweenEngine::StepPlainTween(const Entry& e, float scaledDelta, float unscal
     const float eased = tween::EaseCurve(r.ease, static_cast<float>(t), r.overshoot, r.period);
     const Vector4 value = Interpolate(r.kind, r.start, r.end, eased);
     try {
-        r.write(r.access, value);
+        // The common kinds call their setter here, without the stored function's extra call.
+        if (r.kind == ValueKind::Float)
+            Write<float>(r.access, value);
+        else if (r.kind == ValueKind::Vector3)
+            Write<Vector3>(r.access, value);
+        else
+            r.write(r.access, value);
     } catch (...) {
         SetterThrew(e.index, std::current_exception());
     }
