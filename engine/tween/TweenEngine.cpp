@@ -460,6 +460,7 @@ void TweenEngine::AdvanceTween(const Entry& e, float scaledDelta, float unscaled
         r.loopType == LoopType::Yoyo && r.cachedLoop % 2 == 1 ? 1 - fraction : fraction;
     const float eased = tween::EaseCurve(r.ease, static_cast<float>(t), r.overshoot, r.period);
     const Vector4 value = Interpolate(r.kind, r.start, r.end, eased);
+    const int loop = r.cachedLoop;
     try {
         // The common kinds call their setter here, without the stored function's extra call.
         if (r.kind == ValueKind::Float)
@@ -470,7 +471,18 @@ void TweenEngine::AdvanceTween(const Entry& e, float scaledDelta, float unscaled
             r.write(r.access, value);
     } catch (...) {
         SetterThrew(e.index, std::current_exception());
+        return true;
     }
+    // The rest of GotoTween, for a setter that changed its own tween (added OnUpdate, restarted).
+    if (!r.Live(e.generation)) return true;
+    if (r.hasUpdate && !CallTween(e.index, r.hooks.onUpdate, "OnUpdate")) return true;
+    while (r.loopsDone < loop) {
+        ++r.loopsDone;
+        if (r.hasStepComplete && !CallTween(e.index, r.hooks.onStepComplete, "OnStepComplete"))
+            return true;
+    }
+    r.loopsDone = loop;
+    r.complete = false;
     return true;
 }
 

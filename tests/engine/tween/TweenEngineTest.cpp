@@ -184,6 +184,18 @@ TEST_F(TweenEngineTest, ASetterThrowingMidRunIsLoggedOnceAndKillsOnlyItsTween) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+TEST_F(TweenEngineTest, ASetterMayGiveItsOwnTweenAnOnUpdateThatRunsTheSameFrame) {
+    int sets = 0, updates = 0;
+    Tween t;
+    t = tweens.Float(0, 1, 1, [&](float) {
+        if (++sets == 5) t.OnUpdate([&updates] { ++updates; });
+    });
+    Step(5);
+    EXPECT_EQ(updates, 1);
+    Step();
+    EXPECT_EQ(updates, 2);
+}
+
 // An OnUpdate callback takes a tween off the engine's plain per-frame step; both ways must show
 // the same values, bit for bit, for every ease, loop type and kind of value.
 TEST_F(TweenEngineTest, TweensWithAndWithoutOnUpdateShowTheSameValues) {
