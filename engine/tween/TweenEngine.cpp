@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/tween/EaseCurve.h"
 #include "engine/tween/TweenRecord.h"
 
 // Index: values -- loop arithmetic -- slots -- frame -- tween steps -- sequence steps -- kills.
@@ -87,7 +88,7 @@ constexpr ValueKind KindOf() {
 }
 
 template <class T>
-void Write(tween::Accessors& access, const Vector4& v) {
+[[gnu::always_inline]] inline void Write(tween::Accessors& access, const Vector4& v) {
     std::get_if<tween::Accessor<T>>(&access)->set(FromVector4<T>(v));
 }
 
@@ -312,6 +313,7 @@ Tween TweenEngine::MakeTween(std::function<T()> getter, std::function<void(T)> s
     r.given = ToVector4(endValue);
     r.fixedStart = fixedStart;
     r.access.emplace<tween::Accessor<T>>(tween::Accessor<T>{std::move(getter), std::move(setter)});
+    r.write = &Write<T>;
     AddEntry({index, r.generation, false});
     return Tween(this, index, r.generation);
 }
@@ -387,7 +389,7 @@ void TweenEngine::Update(float scaledDelta, float unscaledDelta) {
             const Entry e = entries_[i];
             if (e.sequence)
                 AdvanceSequence(e, scaledDelta, unscaledDelta);
-            else
+            else if (!StepPlainTween(e, scaledDelta, unscaledDelta))
                 AdvanceTween(e, scaledDelta, unscaledDelta);
         }
         Compact();
@@ -435,6 +437,53 @@ void TweenEngine::AdvanceTween(const Entry& e, float scaledDelta, float unscaled
     r.elapsed += dt;
     if (!GotoTween(e.index, r.elapsed)) return;
     if (r.complete) FinishRootTween(e.index);
+}
+
+[[gnu::always_inline]] inline bool TweenEngine::StepPlainTween(const Entry& e, float scaledDelta,
+                                                               float unscaledDelta) {
+    // The usual frame of a running tween: started, no delay left, no OnUpdate, and the frame stays
+    // inside the loop the last frame showed. It does what AdvanceTween would, minus the checks
+    // that cannot fire; anything else returns false before touching the record.
+    TweenRecord& r = tweens_[e.index];
+    if (!r.Live(e.generation) || r.Nested() || !r.started || !r.playing || r.complete ||
+        r.hasUpdate || r.delayLeft > 0 || r.cachedLoop < 0 || r.loopsDone != r.cachedLoop ||
+        (r.loopType == LoopType::Incremental && r.cachedLoop > 0) || r.TargetGone())
+        return false;
+    const double dt = static_cast<double>(r.unscaled ? unscaledDelta : scaledDelta) * r.timeScale;
+    if (!(dt > 0)) return false;
+    const double time = r.elapsed + dt;
+    const double position = time - r.cachedLoopStart;
+    if (!(position > kTimeEpsilon && position < r.duration - kTimeEpsilon)) return false;
+    r.elapsed = time;
+    const double fraction = position * r.inverseDuration;
+    const double t =
+        r.loopType == LoopType::Yoyo && r.cachedLoop % 2 == 1 ? 1 - fraction : fraction;
+    const float eased = tween::EaseCurve(r.ease, static_cast<float>(t), r.overshoot, r.period);
+    const Vector4 value = Interpolate(r.kind, r.start, r.end, eased);
+    const int loop = r.cachedLoop;
+    try {
+        // The common kinds call their setter here, without the stored function's extra call.
+        if (r.kind == ValueKind::Float)
+            Write<float>(r.access, value);
+        else if (r.kind == ValueKind::Vector3)
+            Write<Vector3>(r.access, value);
+        else
+            r.write(r.access, value);
+    } catch (...) {
+        SetterThrew(e.index, std::current_exception());
+        return true;
+    }
+    // The rest of GotoTween, for a setter that changed its own tween (added OnUpdate, restarted).
+    if (!r.Live(e.generation)) return true;
+    if (r.hasUpdate && !CallTween(e.index, r.hooks.onUpdate, "OnUpdate")) return true;
+    while (r.loopsDone < loop) {
+        ++r.loopsDone;
+        if (r.hasStepComplete && !CallTween(e.index, r.hooks.onStepComplete, "OnStepComplete"))
+            return true;
+    }
+    r.loopsDone = loop;
+    r.complete = false;
+    return true;
 }
 
 bool TweenEngine::StartTween(uint32_t index) {
@@ -490,7 +539,7 @@ bool TweenEngine::Render(uint32_t index, int loop, double fraction) {
         return false;
     }
     const double t = r.loopType == LoopType::Yoyo && loop % 2 == 1 ? 1 - fraction : fraction;
-    const float e = EaseValue(r.ease, static_cast<float>(t), r.overshoot, r.period);
+    const float e = tween::EaseCurve(r.ease, static_cast<float>(t), r.overshoot, r.period);
     Vector4 a = r.start, b = r.end;
     if (r.loopType == LoopType::Incremental && loop > 0) {
         if (r.kind == ValueKind::Quaternion) {
@@ -551,36 +600,24 @@ bool TweenEngine::WriteValue(uint32_t index, const Vector4& v) {
     TweenRecord& r = tweens_[index];
     const uint32_t gen = r.generation;
     try {
-        switch (r.kind) {
-            case ValueKind::Float:
-                Write<float>(r.access, v);
-                break;
-            case ValueKind::Vector2:
-                Write<Vector2>(r.access, v);
-                break;
-            case ValueKind::Vector3:
-                Write<Vector3>(r.access, v);
-                break;
-            case ValueKind::Vector4:
-                Write<Vector4>(r.access, v);
-                break;
-            case ValueKind::Color:
-                Write<Color>(r.access, v);
-                break;
-            case ValueKind::Quaternion:
-                Write<Quaternion>(r.access, v);
-                break;
-        }
-    } catch (const std::exception& ex) {
-        LogError("Tween{}: the setter threw: {}; it is killed", Label(r.hooks), ex.what());
-        KillTween(index, false);
-        return false;
+        r.write(r.access, v);
     } catch (...) {
-        LogError("Tween{}: the setter threw an unknown exception; it is killed", Label(r.hooks));
-        KillTween(index, false);
+        SetterThrew(index, std::current_exception());
         return false;
     }
     return r.Live(gen);
+}
+
+void TweenEngine::SetterThrew(uint32_t index, const std::exception_ptr& error) {
+    TweenRecord& r = tweens_[index];
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+        LogError("Tween{}: the setter threw: {}; it is killed", Label(r.hooks), ex.what());
+    } catch (...) {
+        LogError("Tween{}: the setter threw an unknown exception; it is killed", Label(r.hooks));
+    }
+    KillTween(index, false);
 }
 
 bool TweenEngine::CallTween(uint32_t index, const std::function<void()>& fn, const char* what) {

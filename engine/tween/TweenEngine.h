@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -135,11 +136,15 @@ private:
 
     // Tween steps (each returns false once the tween has died).
     void AdvanceTween(const Entry& entry, float scaledDelta, float unscaledDelta);
+    /// The frame of a plain running tween; false (nothing done) when it needs AdvanceTween.
+    bool StepPlainTween(const Entry& entry, float scaledDelta, float unscaledDelta);
     bool StartTween(uint32_t index);
     bool GotoTween(uint32_t index, double time);
     bool Render(uint32_t index, int loop, double fraction);
     bool ReadValue(uint32_t index, Vector4& out);
     bool WriteValue(uint32_t index, const Vector4& value);
+    /// Logs what a setter threw and kills the tween.
+    void SetterThrew(uint32_t index, const std::exception_ptr& error);
     bool CallTween(uint32_t index, const std::function<void()>& fn, const char* what);
     bool CompleteTween(uint32_t index);
     void FinishRootTween(uint32_t index);

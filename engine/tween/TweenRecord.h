@@ -115,6 +115,7 @@ struct TweenRecord : Common {
     Vector4 start{0};
     Vector4 end{0};
     Accessors access;
+    void (*write)(Accessors&, const Vector4&) = nullptr;  // calls the setter of `access`
     // Read at start-up or on events.
     Vector4 given{0};  // the end value as passed at creation
     Hooks hooks;
@@ -134,6 +135,7 @@ struct TweenRecord : Common {
         period = 0;
         start = end = given = Vector4(0);
         access = std::monostate{};
+        write = nullptr;
         hooks.Reset();
     }
 };

@@ -161,6 +161,81 @@ TEST_F(TweenEngineTest, AThrowingCallbackIsLoggedAndKillsOnlyItsTween) {
     EXPECT_FALSE(g.IsActive());
 }
 
+TEST_F(TweenEngineTest, ASetterThrowingMidRunIsLoggedOnceAndKillsOnlyItsTween) {
+    engine::LogCapture log;
+    float good = 0;
+    int calls = 0, kills = 0;
+    Tween g = Linear(good, 0, 1, 1);
+    Tween bad = tweens
+                    .Float(0, 1, 1,
+                           [&calls](float) {
+                               if (++calls == 10) throw std::runtime_error("setter gave up");
+                           })
+                    .SetLoops(-1, engine::LoopType::Yoyo)
+                    .OnKill([&kills] { ++kills; });
+    Step(20);
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "setter gave up"), 1);
+    Step(40);
+    EXPECT_EQ(good, 1.0f);
+    EXPECT_FALSE(g.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+TEST_F(TweenEngineTest, ASetterMayGiveItsOwnTweenAnOnUpdateThatRunsTheSameFrame) {
+    int sets = 0, updates = 0;
+    Tween t;
+    t = tweens.Float(0, 1, 1, [&](float) {
+        if (++sets == 5) t.OnUpdate([&updates] { ++updates; });
+    });
+    Step(5);
+    EXPECT_EQ(updates, 1);
+    Step();
+    EXPECT_EQ(updates, 2);
+}
+
+// An OnUpdate callback takes a tween off the engine's plain per-frame step; both ways must show
+// the same values, bit for bit, for every ease, loop type and kind of value.
+TEST_F(TweenEngineTest, TweensWithAndWithoutOnUpdateShowTheSameValues) {
+    const engine::LoopType loopTypes[] = {engine::LoopType::Restart, engine::LoopType::Yoyo,
+                                          engine::LoopType::Incremental};
+    for (int e = 0; e <= static_cast<int>(engine::Ease::InOutBounce); ++e) {
+        for (engine::LoopType loopType : loopTypes) {
+            const auto ease = static_cast<engine::Ease>(e);
+            float plainF = 0, watchedF = 0;
+            engine::Vector3 plainV(0), watchedV(0);
+            engine::Color plainC, watchedC;
+            int updates = 0;
+            auto setUp = [&](Tween t, bool watched) {
+                t.SetEase(ease).SetLoops(-1, loopType);
+                if (watched) t.OnUpdate([&updates] { ++updates; });
+            };
+            for (bool watched : {false, true}) {
+                float& f = watched ? watchedF : plainF;
+                engine::Vector3& v = watched ? watchedV : plainV;
+                engine::Color& c = watched ? watchedC : plainC;
+                setUp(tweens.Float(1, 3, 0.35f, [&f](float x) { f = x; }), watched);
+                setUp(tweens.To([&v] { return v; }, [&v](engine::Vector3 x) { v = x; }, {1, -2, 4},
+                                0.4f),
+                      watched);
+                setUp(tweens.To([&c] { return c; }, [&c](engine::Color x) { c = x; },
+                                engine::Color(0.2f, 0.4f, 0.6f, 0), 0.5f),
+                      watched);
+            }
+            for (int frame = 0; frame < 100; ++frame) {
+                Step();
+                ASSERT_EQ(plainF, watchedF) << engine::EaseName(ease) << " frame " << frame;
+                ASSERT_EQ(plainV, watchedV) << engine::EaseName(ease) << " frame " << frame;
+                ASSERT_EQ(plainC, watchedC) << engine::EaseName(ease) << " frame " << frame;
+            }
+            EXPECT_EQ(updates, 300);
+            tweens.KillAll();
+        }
+    }
+}
+
 TEST_F(TweenEngineTest, CapacityIsPreallocatedAndGrowingPastItWarnsOnce) {
     engine::LogCapture log;
     tweens.SetCapacity(1250, 175);
