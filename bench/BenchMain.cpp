@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            // With repetitions the median of them stands for the benchmark; else its one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+            if (!median && medians_.count(run.run_name.function_name)) continue;
+            if (median) medians_.insert(run.run_name.function_name);
             bench::Figures& f = figures_[run.run_name.function_name];
             f["real_time_ns"] = run.GetAdjustedRealTime() *
                                 benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
@@ -36,6 +41,7 @@ public:
 
 private:
     std::map<std::string, bench::Figures> figures_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
