@@ -10,6 +10,7 @@
 #include "engine/physics/softbody/SoftBodyCollider.h"
 #include "engine/physics/softbody/SoftBodySolver.h"
 #include "engine/physics/softbody/SoftBodyWorld.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 
 namespace bench {
@@ -27,13 +28,19 @@ struct SoftBodyRoad {
     engine::SoftBodySolver* solver = nullptr;
     engine::ClothActor* body = nullptr;
 
-    SoftBodyRoad() {
-        engine::Scene& scene = engine.GetScene();
+    /// The road's triangle mesh (road piece of kRoadLength, local frame).
+    static std::shared_ptr<engine::Mesh> RoadMesh() {
         engine::RoadPiece piece;
         piece.length = kRoadLength;
+        return engine::MeshFactory::Road(piece);
+    }
+
+    SoftBodyRoad() {
+        engine::Scene& scene = engine.GetScene();
+        const auto mesh = RoadMesh();
         auto* road = scene.CreateObject("Road");
         road->SetPosition({0, 0, kRoadStart});
-        road->AddComponent<engine::MeshCollider>()->SetMesh(engine::MeshFactory::Road(piece));
+        road->AddComponent<engine::MeshCollider>()->SetMesh(mesh);
         road->AddComponent<engine::SoftBodyCollider>();
         auto* root = scene.CreateObject("Solver");
         solver = root->AddComponent<engine::SoftBodySolver>();
