@@ -130,6 +130,21 @@ inline void SolveDistance(Vector3* __restrict x, const float* __restrict w, uint
     x[j] -= corr * wj;
 }
 
+#if defined(__SSE__)
+// Writes x, y and z lanes back to four particles (every other index of `q`, from `first`).
+inline void StoreLanes(Vector3* __restrict x, const uint32_t* q, int first, __m128 vx, __m128 vy,
+                       __m128 vz) {
+    __m128 vw = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+    const __m128 rows[4] = {vx, vy, vz, vw};
+    for (int u = 0; u < 4; ++u) {
+        float* p = &x[q[first + 2 * u]].x;
+        _mm_storel_pi(reinterpret_cast<__m64*>(p), rows[u]);
+        _mm_store_ss(p + 2, _mm_movehl_ps(rows[u], rows[u]));
+    }
+}
+#endif
+
 // Distance constraints; `alphaShort` applies to a pair closer than its rest length (a slack skin
 // gives way in compression instead of buckling into folds). All particles of a cloth share one
 // inverse mass (or 0 when pinned), so the two XPBD denominators are computed once. Blocks of 4
@@ -147,6 +162,7 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
     size_t k = 0;
 #if defined(__SSE__)
     const size_t blocks = std::min(free.size(), count / 4);
+    const bool shared = std::all_of(w, w + s.w.size(), [w0](float wi) { return wi == w0; });
     const __m128 vW0 = _mm_set1_ps(w0), vLong = _mm_set1_ps(invLong),
                  vShort = _mm_set1_ps(invShort), vAlpha = _mm_set1_ps(alpha),
                  vAlphaShort = _mm_set1_ps(alphaShort), vScale = _mm_set1_ps(scale),
@@ -169,14 +185,28 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                      by = _mm_setr_ps(b0.y, b1.y, b2.y, b3.y),
                      bz = _mm_setr_ps(b0.z, b1.z, b2.z, b3.z);
         const __m128 dx = _mm_sub_ps(bx, ax), dy = _mm_sub_ps(by, ay), dz = _mm_sub_ps(bz, az);
-        const __m128 wi = _mm_setr_ps(w[q[0]], w[q[2]], w[q[4]], w[q[6]]),
-                     wj = _mm_setr_ps(w[q[1]], w[q[3]], w[q[5]], w[q[7]]);
         const __m128 len2 =
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
         const __m128 y = _mm_rsqrt_ps(len2);
         const __m128 inv = _mm_mul_ps(
             y, _mm_sub_ps(vThreeHalves, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(vHalf, len2), y), y)));
         const __m128 c = _mm_sub_ps(_mm_mul_ps(len2, inv), _mm_mul_ps(_mm_loadu_ps(r + k), vScale));
+        if (shared) {
+            // Every particle of the cloth has the shared inverse mass (none pinned).
+            const __m128 shorter = _mm_cmplt_ps(c, vZero);
+            const __m128 den =
+                _mm_or_ps(_mm_and_ps(shorter, vShort), _mm_andnot_ps(shorter, vLong));
+            const __m128 scaleCorr =
+                _mm_andnot_ps(_mm_cmplt_ps(len2, vTiny), _mm_mul_ps(_mm_mul_ps(c, inv), den));
+            const __m128 cx = _mm_mul_ps(_mm_mul_ps(dx, scaleCorr), vW0),
+                         cy = _mm_mul_ps(_mm_mul_ps(dy, scaleCorr), vW0),
+                         cz = _mm_mul_ps(_mm_mul_ps(dz, scaleCorr), vW0);
+            StoreLanes(x, q, 0, _mm_add_ps(ax, cx), _mm_add_ps(ay, cy), _mm_add_ps(az, cz));
+            StoreLanes(x, q, 1, _mm_sub_ps(bx, cx), _mm_sub_ps(by, cy), _mm_sub_ps(bz, cz));
+            continue;
+        }
+        const __m128 wi = _mm_setr_ps(w[q[0]], w[q[2]], w[q[4]], w[q[6]]),
+                     wj = _mm_setr_ps(w[q[1]], w[q[3]], w[q[5]], w[q[7]]);
         const __m128 shorter = _mm_cmplt_ps(c, vZero);
         const __m128 uniform = _mm_and_ps(_mm_cmpeq_ps(wi, vW0), _mm_cmpeq_ps(wj, vW0));
         const __m128 wsum = _mm_add_ps(wi, wj);
@@ -198,17 +228,10 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
             _mm_andnot_ps(_mm_cmplt_ps(len2, vTiny), _mm_mul_ps(_mm_mul_ps(c, inv), den));
         const __m128 cx = _mm_mul_ps(dx, scaleCorr), cy = _mm_mul_ps(dy, scaleCorr),
                      cz = _mm_mul_ps(dz, scaleCorr);
-        alignas(16) float ox[4], oy[4], oz[4], px[4], py[4], pz[4];
-        _mm_store_ps(ox, _mm_add_ps(ax, _mm_mul_ps(cx, wi)));
-        _mm_store_ps(oy, _mm_add_ps(ay, _mm_mul_ps(cy, wi)));
-        _mm_store_ps(oz, _mm_add_ps(az, _mm_mul_ps(cz, wi)));
-        _mm_store_ps(px, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)));
-        _mm_store_ps(py, _mm_sub_ps(by, _mm_mul_ps(cy, wj)));
-        _mm_store_ps(pz, _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
-        for (int u = 0; u < 4; ++u) {
-            x[q[2 * u]] = Vector3(ox[u], oy[u], oz[u]);
-            x[q[2 * u + 1]] = Vector3(px[u], py[u], pz[u]);
-        }
+        StoreLanes(x, q, 0, _mm_add_ps(ax, _mm_mul_ps(cx, wi)), _mm_add_ps(ay, _mm_mul_ps(cy, wi)),
+                   _mm_add_ps(az, _mm_mul_ps(cz, wi)));
+        StoreLanes(x, q, 1, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)), _mm_sub_ps(by, _mm_mul_ps(cy, wj)),
+                   _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
     }
 #else
     (void)free;
