@@ -448,15 +448,43 @@ void DampDeformation(ClothState& s, float keep, float brake) {
     }
 }
 
-// Positions predicted from velocities under gravity (`uniform`) and the zones' pushes.
-void Predict(ClothState& s, const Vector3& uniform, float h) {
+// Positions predicted from velocities under gravity (`uniform`) and the zones' pushes. Without
+// zones (`accel` all 0) and with no pinned particle, the three flat float arrays run four floats
+// at a time (the same arithmetic).
+void Predict(ClothState& s, const Vector3& uniform, float h, bool zones, bool shared) {
     const size_t n = s.x.size();
     Vector3* __restrict x = s.x.data();
     Vector3* __restrict prev = s.prev.data();
     Vector3* __restrict v = s.v.data();
     const Vector3* __restrict accel = s.accel.data();
     const float* __restrict w = s.w.data();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE__)
+    if (!zones && shared) {
+        const Vector3 step = (uniform + Vector3(0)) * h;
+        const __m128 t0 = _mm_setr_ps(step.x, step.y, step.z, step.x),
+                     t1 = _mm_setr_ps(step.y, step.z, step.x, step.y),
+                     t2 = _mm_setr_ps(step.z, step.x, step.y, step.z), vh = _mm_set1_ps(h);
+        const __m128 t[3] = {t0, t1, t2};
+        float* fx = &x[0].x;
+        float* fp = &prev[0].x;
+        float* fv = &v[0].x;
+        for (; i + 4 <= n; i += 4) {
+            for (int u = 0; u < 3; ++u) {
+                const size_t f = 3 * i + 4 * u;
+                const __m128 px = _mm_loadu_ps(fx + f);
+                const __m128 pv = _mm_add_ps(_mm_loadu_ps(fv + f), t[u]);
+                _mm_storeu_ps(fp + f, px);
+                _mm_storeu_ps(fv + f, pv);
+                _mm_storeu_ps(fx + f, _mm_add_ps(px, _mm_mul_ps(pv, vh)));
+            }
+        }
+    }
+#else
+    (void)zones;
+    (void)shared;
+#endif
+    for (; i < n; ++i) {
         prev[i] = x[i];
         if (w[i] == 0) continue;
         v[i] += (uniform + accel[i]) * h;
@@ -465,7 +493,9 @@ void Predict(ClothState& s, const Vector3& uniform, float h) {
 }
 
 // Velocities from positions, then friction, bounce and stickiness at touches, then damping.
-void UpdateVelocities(ClothState& s, const StepParams& p) {
+// With no pinned particle (`shared`) the untouched velocities are first found four floats at a
+// time for every particle; the touching ones are then done again one by one.
+void UpdateVelocities(ClothState& s, const StepParams& p, bool shared) {
     const float inv = 1 / p.h;
     const size_t n = s.x.size();
     Vector3* __restrict x = s.x.data();
@@ -473,8 +503,28 @@ void UpdateVelocities(ClothState& s, const StepParams& p) {
     Vector3* __restrict vel = s.v.data();
     const float* __restrict w = s.w.data();
     const uint8_t* __restrict touching = s.touching.data();
+    bool flat = false;
+#if defined(__SSE__)
+    if (shared) {
+        const float* fx = &x[0].x;
+        const float* fp = &prev[0].x;
+        float* fv = &vel[0].x;
+        const __m128 vinv = _mm_set1_ps(inv), vkeep = _mm_set1_ps(p.damping);
+        size_t f = 0;
+        for (; f + 4 <= 3 * n; f += 4)
+            _mm_storeu_ps(
+                fv + f,
+                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(fx + f), _mm_loadu_ps(fp + f)), vinv),
+                           vkeep));
+        for (; f < 3 * n; ++f)
+            fv[f] = (fx[f] - fp[f]) * inv * p.damping;
+        flat = true;
+    }
+#else
+    (void)shared;
+#endif
     for (size_t i = 0; i < n; ++i) {
-        if (w[i] == 0) continue;
+        if (w[i] == 0 || (flat && !touching[i])) continue;
         Vector3 v = (x[i] - prev[i]) * inv;
         if (touching[i]) {
             const Vector3 nrm = s.touchNormal[i];
@@ -652,7 +702,12 @@ void SoftBodySolver::Step(float dt) {
         p.stickiness = std::clamp(m.stickiness, 0.0f, 1.0f);
 
         // A body left alone (no push, no zone) and nearly still comes to rest.
-        const bool pushed = ApplyZones(s, *this, world.zones) || s.pendingAccel != Vector3(0);
+        const bool zones = ApplyZones(s, *this, world.zones);
+        const bool pushed = zones || s.pendingAccel != Vector3(0);
+        // No pinned particle: every inverse mass is the shared one.
+        const float w0 = 1 / s.particleMass;
+        const bool shared =
+            std::all_of(s.w.begin(), s.w.end(), [w0](float wi) { return wi == w0; });
         if (pushed) p.settle = 0;
         p.staticFriction *= p.settle;
         const Vector3 uniform = appliedGravity_ + s.pendingAccel;
@@ -672,7 +727,7 @@ void SoftBodySolver::Step(float dt) {
         const std::vector<float>& edgeRest = puddle ? s.edgeGoal : s.edgeRest;
         const std::vector<float>& bendRest = puddle ? s.bendGoal : s.bendRest;
         for (int step = 0; step < count; ++step) {
-            Predict(s, uniform, p.h);
+            Predict(s, uniform, p.h, zones, shared);
             SolveDistances(s, s.edges, edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
                            p.alphaEdgeShort);
             if (step == 0)
@@ -681,7 +736,7 @@ void SoftBodySolver::Step(float dt) {
             SolveVolume(s, p, origin);
             if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle);
             CollideParticles(s, p.h);
-            UpdateVelocities(s, p);
+            UpdateVelocities(s, p, shared);
         }
         DampDeformation(s, p.deformationKeep, pushed ? 0 : kRollingBrake * dt);
 
