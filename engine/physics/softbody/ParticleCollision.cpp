@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
@@ -186,40 +189,88 @@ void GatherCandidates(ClothState& s, SoftBodyWorld::Impl& world, float dt) {
     }
 }
 
-void CollideParticles(ClothState& s, float h) {
+namespace {
+
+// One particle against every candidate, in order (each push moves it before the next test).
+void CollideParticle(ClothState& s, size_t i, float h) {
     const float r = s.particleRadius;
+    s.touching[i] = 0;
+    if (s.w[i] == 0) return;
+    for (const ShapeCandidate& c : s.shapes) {
+        Vector3 point, normal;
+        const float d = ShapeDistance(c, s.x[i], point, normal);
+        const float reach = c.thickness + r;
+        if (d >= reach) continue;
+        Touch(s, i, c.slot, d - reach, point, normal, reach - d, c.dynamicBody, h);
+    }
+    for (const TriangleCandidate& t : s.tris) {
+        const Vector3& p = s.x[i];
+        if (p.x < t.lo.x || p.y < t.lo.y || p.z < t.lo.z || p.x > t.hi.x || p.y > t.hi.y ||
+            p.z > t.hi.z)
+            continue;
+        const float reach = t.thickness + r;
+        const float d = glm::dot(p - t.a, t.normal);
+        if (d >= reach) continue;
+        // One-sided: only particles that started the substep in front of the face (a fast
+        // one may already be behind it: the sweep catches it) are pushed out.
+        if (glm::dot(s.prev[i] - t.a, t.normal) < -reach) continue;
+        const Vector3 q = p - t.normal * d;
+        const Vector3 rel = q - t.a;
+        const float d20 = glm::dot(rel, t.e0), d21 = glm::dot(rel, t.e1);
+        const float bv = (t.d11 * d20 - t.d01 * d21) * t.invDen;
+        const float bw = (t.d00 * d21 - t.d01 * d20) * t.invDen;
+        constexpr float kEdge = -1e-4f;
+        if (bv < kEdge || bw < kEdge || bv + bw > 1 - kEdge) continue;
+        Touch(s, i, t.slot, d - reach, q, t.normal, reach - d, nullptr, h);
+    }
+}
+
+}  // namespace
+
+void CollideParticles(ClothState& s, float h) {
     const size_t n = s.x.size();
-    for (size_t i = 0; i < n; ++i) {
-        s.touching[i] = 0;
-        if (s.w[i] == 0) continue;
-        for (const ShapeCandidate& c : s.shapes) {
-            Vector3 point, normal;
-            const float d = ShapeDistance(c, s.x[i], point, normal);
-            const float reach = c.thickness + r;
-            if (d >= reach) continue;
-            Touch(s, i, c.slot, d - reach, point, normal, reach - d, c.dynamicBody, h);
-        }
-        for (const TriangleCandidate& t : s.tris) {
-            const Vector3& p = s.x[i];
-            if (p.x < t.lo.x || p.y < t.lo.y || p.z < t.lo.z || p.x > t.hi.x || p.y > t.hi.y ||
-                p.z > t.hi.z)
-                continue;
-            const float reach = t.thickness + r;
-            const float d = glm::dot(p - t.a, t.normal);
-            if (d >= reach) continue;
-            // One-sided: only particles that started the substep in front of the face (a fast
-            // one may already be behind it: the sweep catches it) are pushed out.
-            if (glm::dot(s.prev[i] - t.a, t.normal) < -reach) continue;
-            const Vector3 q = p - t.normal * d;
-            const Vector3 rel = q - t.a;
-            const float d20 = glm::dot(rel, t.e0), d21 = glm::dot(rel, t.e1);
-            const float bv = (t.d11 * d20 - t.d01 * d21) * t.invDen;
-            const float bw = (t.d00 * d21 - t.d01 * d20) * t.invDen;
-            constexpr float kEdge = -1e-4f;
-            if (bv < kEdge || bw < kEdge || bv + bw > 1 - kEdge) continue;
-            Touch(s, i, t.slot, d - reach, q, t.normal, reach - d, nullptr, h);
+    size_t i = 0;
+#if defined(__SSE__)
+    // Mesh faces only (the common case on a road): four particles at a time are tested against
+    // each face's box and plane first, with the same comparisons as one at a time; a particle
+    // that passes none touches nothing (nothing moved it), the others are done one by one.
+    if (s.shapes.empty()) {
+        const float r = s.particleRadius;
+        for (; i + 4 <= n; i += 4) {
+            const Vector3 *p0 = &s.x[i], *p1 = p0 + 1, *p2 = p0 + 2, *p3 = p0 + 3;
+            const __m128 px = _mm_setr_ps(p0->x, p1->x, p2->x, p3->x),
+                         py = _mm_setr_ps(p0->y, p1->y, p2->y, p3->y),
+                         pz = _mm_setr_ps(p0->z, p1->z, p2->z, p3->z);
+            __m128 near = _mm_setzero_ps();
+            for (const TriangleCandidate& t : s.tris) {
+                const __m128 outside =
+                    _mm_or_ps(_mm_or_ps(_mm_or_ps(_mm_cmplt_ps(px, _mm_set1_ps(t.lo.x)),
+                                                  _mm_cmplt_ps(py, _mm_set1_ps(t.lo.y))),
+                                        _mm_or_ps(_mm_cmplt_ps(pz, _mm_set1_ps(t.lo.z)),
+                                                  _mm_cmpgt_ps(px, _mm_set1_ps(t.hi.x)))),
+                              _mm_or_ps(_mm_cmpgt_ps(py, _mm_set1_ps(t.hi.y)),
+                                        _mm_cmpgt_ps(pz, _mm_set1_ps(t.hi.z))));
+                // glm::dot(p - a, normal): (x + y) + z.
+                const __m128 d = _mm_add_ps(
+                    _mm_add_ps(
+                        _mm_mul_ps(_mm_sub_ps(px, _mm_set1_ps(t.a.x)), _mm_set1_ps(t.normal.x)),
+                        _mm_mul_ps(_mm_sub_ps(py, _mm_set1_ps(t.a.y)), _mm_set1_ps(t.normal.y))),
+                    _mm_mul_ps(_mm_sub_ps(pz, _mm_set1_ps(t.a.z)), _mm_set1_ps(t.normal.z)));
+                const __m128 within = _mm_cmpnge_ps(d, _mm_set1_ps(t.thickness + r));
+                near = _mm_or_ps(near, _mm_andnot_ps(outside, within));
+            }
+            const int mask = _mm_movemask_ps(near);
+            for (int u = 0; u < 4; ++u) {
+                if (mask >> u & 1)
+                    CollideParticle(s, i + u, h);
+                else
+                    s.touching[i + u] = 0;
+            }
         }
     }
+#endif
+    for (; i < n; ++i)
+        CollideParticle(s, i, h);
 }
 
 }  // namespace engine
