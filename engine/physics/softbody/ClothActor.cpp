@@ -236,6 +236,7 @@ void ClothActor::Build() {
     s.w.assign(n, 1 / s.particleMass);
     s.gradient.assign(n, PaddedPoint{});
     s.relative.assign(n, PaddedPoint{});
+    s.padded.assign(n, PaddedPoint{});
     s.restVolume = std::abs(VolumeOf(s.x, s.triangles, CenterOfMass()));
     s.restShape = s.x;
     s.lastCentre = CenterOfMass();

@@ -63,6 +63,7 @@ struct ClothState {
     std::vector<float> edgeGoal, bendGoal;
     std::vector<PaddedPoint> gradient;     // volume gradient scratch
     std::vector<PaddedPoint> relative;     // positions about the volume's origin, scratch
+    std::vector<PaddedPoint> padded;       // positions while the distance constraints run
     float restVolume = 0;                  // m³ at pressure 3
     std::vector<Vector3> restShape;        // rest positions about the rest centre, m
     Quaternion shapeRotation{1, 0, 0, 0};  // the body's rotation from its rest shape

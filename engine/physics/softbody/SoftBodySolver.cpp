@@ -107,12 +107,20 @@ inline float Still(const Vector3& moved, const Vector3& d, float settle) {
     return (1 - cancelled) * (1 - kVolumeVelocity);
 }
 
+inline Vector3& At(Vector3& p) {
+    return p;
+}
+inline Vector3& At(PaddedPoint& p) {
+    return p.p;
+}
+
 // One distance constraint k (XPBD); `den` from the shared inverse mass when both match it.
-inline void SolveDistance(Vector3* __restrict x, const float* __restrict w, uint32_t i, uint32_t j,
+template <class Point>
+inline void SolveDistance(Point* __restrict x, const float* __restrict w, uint32_t i, uint32_t j,
                           float restLength, float w0, float invLong, float invShort, float alpha,
                           float alphaShort) {
     const float wi = w[i], wj = w[j];
-    const Vector3 d = x[j] - x[i];
+    const Vector3 d = At(x[j]) - At(x[i]);
     const float len2 = glm::dot(d, d);
     if (len2 < 1e-18f) return;
     const float inv = InvSqrt(len2);
@@ -126,22 +134,28 @@ inline void SolveDistance(Vector3* __restrict x, const float* __restrict w, uint
         den = 1 / (wsum + (c < 0 ? alphaShort : alpha));
     }
     const Vector3 corr = d * (c * inv * den);
-    x[i] += corr * wi;
-    x[j] -= corr * wj;
+    At(x[i]) += corr * wi;
+    At(x[j]) -= corr * wj;
 }
 
 #if defined(__SSE__)
-// Writes x, y and z lanes back to four particles (every other index of `q`, from `first`).
-inline void StoreLanes(Vector3* __restrict x, const uint32_t* q, int first, __m128 vx, __m128 vy,
-                       __m128 vz) {
+// Four particles' rows (every other index of `q`, from `first`) as x, y and z lanes, and back.
+inline void LoadLanes(const PaddedPoint* __restrict x, const uint32_t* q, int first, __m128& vx,
+                      __m128& vy, __m128& vz) {
+    __m128 vw = _mm_load_ps(&x[q[first + 6]].p.x);
+    vx = _mm_load_ps(&x[q[first]].p.x);
+    vy = _mm_load_ps(&x[q[first + 2]].p.x);
+    vz = _mm_load_ps(&x[q[first + 4]].p.x);
+    _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+}
+inline void StoreLanes(PaddedPoint* __restrict x, const uint32_t* q, int first, __m128 vx,
+                       __m128 vy, __m128 vz) {
     __m128 vw = _mm_setzero_ps();
     _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
-    const __m128 rows[4] = {vx, vy, vz, vw};
-    for (int u = 0; u < 4; ++u) {
-        float* p = &x[q[first + 2 * u]].x;
-        _mm_storel_pi(reinterpret_cast<__m64*>(p), rows[u]);
-        _mm_store_ss(p + 2, _mm_movehl_ps(rows[u], rows[u]));
-    }
+    _mm_store_ps(&x[q[first]].p.x, vx);
+    _mm_store_ps(&x[q[first + 2]].p.x, vy);
+    _mm_store_ps(&x[q[first + 4]].p.x, vz);
+    _mm_store_ps(&x[q[first + 6]].p.x, vw);
 }
 #endif
 
@@ -152,7 +166,6 @@ inline void StoreLanes(Vector3* __restrict x, const uint32_t* q, int first, __m1
 void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                     const std::vector<float>& rest, const std::vector<uint8_t>& free, float scale,
                     float alpha, float alphaShort) {
-    Vector3* __restrict x = s.x.data();
     const float* __restrict w = s.w.data();
     const uint32_t* __restrict ij = pairs.data();
     const float* __restrict r = rest.data();
@@ -161,6 +174,12 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
     const size_t count = rest.size();
     size_t k = 0;
 #if defined(__SSE__)
+    // On a copy of the positions padded to 16 bytes: one load and one store per particle.
+    const size_t n = s.x.size();
+    Vector3* __restrict positions = s.x.data();
+    PaddedPoint* __restrict x = s.padded.data();
+    for (size_t i = 0; i < n; ++i)
+        x[i].p = positions[i];
     const size_t blocks = std::min(free.size(), count / 4);
     const bool shared = std::all_of(w, w + s.w.size(), [w0](float wi) { return wi == w0; });
     const __m128 vW0 = _mm_set1_ps(w0), vLong = _mm_set1_ps(invLong),
@@ -176,14 +195,9 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                               alpha, alphaShort);
             continue;
         }
-        const Vector3 &a0 = x[q[0]], &a1 = x[q[2]], &a2 = x[q[4]], &a3 = x[q[6]];
-        const Vector3 &b0 = x[q[1]], &b1 = x[q[3]], &b2 = x[q[5]], &b3 = x[q[7]];
-        const __m128 ax = _mm_setr_ps(a0.x, a1.x, a2.x, a3.x),
-                     ay = _mm_setr_ps(a0.y, a1.y, a2.y, a3.y),
-                     az = _mm_setr_ps(a0.z, a1.z, a2.z, a3.z);
-        const __m128 bx = _mm_setr_ps(b0.x, b1.x, b2.x, b3.x),
-                     by = _mm_setr_ps(b0.y, b1.y, b2.y, b3.y),
-                     bz = _mm_setr_ps(b0.z, b1.z, b2.z, b3.z);
+        __m128 ax, ay, az, bx, by, bz;
+        LoadLanes(x, q, 0, ax, ay, az);
+        LoadLanes(x, q, 1, bx, by, bz);
         const __m128 dx = _mm_sub_ps(bx, ax), dy = _mm_sub_ps(by, ay), dz = _mm_sub_ps(bz, az);
         const __m128 len2 =
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
@@ -233,12 +247,18 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
         StoreLanes(x, q, 1, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)), _mm_sub_ps(by, _mm_mul_ps(cy, wj)),
                    _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
     }
-#else
-    (void)free;
-#endif
     for (; k < count; ++k)
         SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
                       alphaShort);
+    for (size_t i = 0; i < n; ++i)
+        positions[i] = x[i].p;
+#else
+    (void)free;
+    Vector3* __restrict x = s.x.data();
+    for (; k < count; ++k)
+        SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
+                      alphaShort);
+#endif
 }
 
 // The one volume constraint (XPBD, gradient = the area-weighted vertex normals, so the
