@@ -82,6 +82,7 @@ struct StepParams {
     float settle = 0;           // 1 on a body at rest, 0 from kSettleSpeed up
     float deformationKeep = 1;  // deformation velocity kept per step
     float bounciness = 0, stickiness = 0;
+    bool shared = false;  // every particle has the shared inverse mass (none pinned)
 };
 
 // 1/sqrt(x) for x > 0: the hardware estimate refined by one Newton step (about 1e-6 relative).
@@ -346,7 +347,34 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     // flat body fills up again.
     if (p.settle <= 0) {
         const float still = 1 - kVolumeVelocity;
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+#if defined(__SSE__)
+        if (p.shared) {
+            // Four particles at a time: their gradient rows scaled, laid out as the 12 floats
+            // of their positions, added to the positions and (in part) to the previous ones.
+            const __m128 scale = _mm_set1_ps(lambda * w[0]), keep = _mm_set1_ps(still);
+            float* fx = &x[0].x;
+            float* fp = &prev[0].x;
+            for (; i + 4 <= n; i += 4) {
+                const __m128 d0 = _mm_mul_ps(_mm_load_ps(&g[i].p.x), scale),
+                             d1 = _mm_mul_ps(_mm_load_ps(&g[i + 1].p.x), scale),
+                             d2 = _mm_mul_ps(_mm_load_ps(&g[i + 2].p.x), scale),
+                             d3 = _mm_mul_ps(_mm_load_ps(&g[i + 3].p.x), scale);
+                const __m128 zx = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(0, 0, 2, 2));
+                const __m128 zz = _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(0, 0, 2, 2));
+                const __m128 flat[3] = {_mm_shuffle_ps(d0, zx, _MM_SHUFFLE(2, 0, 1, 0)),
+                                        _mm_shuffle_ps(d1, d2, _MM_SHUFFLE(1, 0, 2, 1)),
+                                        _mm_shuffle_ps(zz, d3, _MM_SHUFFLE(2, 1, 2, 0))};
+                for (int u = 0; u < 3; ++u) {
+                    float* px = fx + 3 * i + 4 * u;
+                    float* pp = fp + 3 * i + 4 * u;
+                    _mm_storeu_ps(px, _mm_add_ps(_mm_loadu_ps(px), flat[u]));
+                    _mm_storeu_ps(pp, _mm_add_ps(_mm_loadu_ps(pp), _mm_mul_ps(flat[u], keep)));
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i) {
             const Vector3 d = g[i].p * (lambda * w[i]);
             x[i] += d;
             prev[i] += d * still;
@@ -728,6 +756,7 @@ void SoftBodySolver::Step(float dt) {
         const float w0 = 1 / s.particleMass;
         const bool shared =
             std::all_of(s.w.begin(), s.w.end(), [w0](float wi) { return wi == w0; });
+        p.shared = shared;
         if (pushed) p.settle = 0;
         p.staticFriction *= p.settle;
         const Vector3 uniform = appliedGravity_ + s.pendingAccel;
