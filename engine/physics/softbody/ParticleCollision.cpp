@@ -231,33 +231,45 @@ void CollideParticles(ClothState& s, float h) {
     const size_t n = s.x.size();
     size_t i = 0;
 #if defined(__SSE__)
-    // Mesh faces only (the common case on a road): four particles at a time are tested against
-    // each face's box and plane first, with the same comparisons as one at a time; a particle
-    // that passes none touches nothing (nothing moved it), the others are done one by one.
-    if (s.shapes.empty()) {
+    // A few mesh faces only (the common case on a road): four particles at a time are tested
+    // against each face's box and plane first, with the same comparisons as one at a time; a
+    // particle that passes none touches nothing (nothing moved it), the others are done one by one.
+    constexpr size_t kScreened = 16;  // faces tested side by side (more: one particle at a time)
+    if (s.shapes.empty() && s.tris.size() <= kScreened) {
         const float r = s.particleRadius;
+        struct Face {
+            __m128 lo[3], hi[3], a[3], normal[3], reach;
+        };
+        Face faces[kScreened];
+        const size_t count = s.tris.size();
+        for (size_t f = 0; f < count; ++f) {
+            const TriangleCandidate& t = s.tris[f];
+            for (int c = 0; c < 3; ++c) {
+                faces[f].lo[c] = _mm_set1_ps(t.lo[c]);
+                faces[f].hi[c] = _mm_set1_ps(t.hi[c]);
+                faces[f].a[c] = _mm_set1_ps(t.a[c]);
+                faces[f].normal[c] = _mm_set1_ps(t.normal[c]);
+            }
+            faces[f].reach = _mm_set1_ps(t.thickness + r);
+        }
         for (; i + 4 <= n; i += 4) {
             const Vector3 *p0 = &s.x[i], *p1 = p0 + 1, *p2 = p0 + 2, *p3 = p0 + 3;
             const __m128 px = _mm_setr_ps(p0->x, p1->x, p2->x, p3->x),
                          py = _mm_setr_ps(p0->y, p1->y, p2->y, p3->y),
                          pz = _mm_setr_ps(p0->z, p1->z, p2->z, p3->z);
             __m128 near = _mm_setzero_ps();
-            for (const TriangleCandidate& t : s.tris) {
-                const __m128 outside =
-                    _mm_or_ps(_mm_or_ps(_mm_or_ps(_mm_cmplt_ps(px, _mm_set1_ps(t.lo.x)),
-                                                  _mm_cmplt_ps(py, _mm_set1_ps(t.lo.y))),
-                                        _mm_or_ps(_mm_cmplt_ps(pz, _mm_set1_ps(t.lo.z)),
-                                                  _mm_cmpgt_ps(px, _mm_set1_ps(t.hi.x)))),
-                              _mm_or_ps(_mm_cmpgt_ps(py, _mm_set1_ps(t.hi.y)),
-                                        _mm_cmpgt_ps(pz, _mm_set1_ps(t.hi.z))));
+            for (size_t f = 0; f < count; ++f) {
+                const Face& t = faces[f];
+                const __m128 outside = _mm_or_ps(
+                    _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(px, t.lo[0]), _mm_cmplt_ps(py, t.lo[1])),
+                              _mm_or_ps(_mm_cmplt_ps(pz, t.lo[2]), _mm_cmpgt_ps(px, t.hi[0]))),
+                    _mm_or_ps(_mm_cmpgt_ps(py, t.hi[1]), _mm_cmpgt_ps(pz, t.hi[2])));
                 // glm::dot(p - a, normal): (x + y) + z.
-                const __m128 d = _mm_add_ps(
-                    _mm_add_ps(
-                        _mm_mul_ps(_mm_sub_ps(px, _mm_set1_ps(t.a.x)), _mm_set1_ps(t.normal.x)),
-                        _mm_mul_ps(_mm_sub_ps(py, _mm_set1_ps(t.a.y)), _mm_set1_ps(t.normal.y))),
-                    _mm_mul_ps(_mm_sub_ps(pz, _mm_set1_ps(t.a.z)), _mm_set1_ps(t.normal.z)));
-                const __m128 within = _mm_cmpnge_ps(d, _mm_set1_ps(t.thickness + r));
-                near = _mm_or_ps(near, _mm_andnot_ps(outside, within));
+                const __m128 d =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(px, t.a[0]), t.normal[0]),
+                                          _mm_mul_ps(_mm_sub_ps(py, t.a[1]), t.normal[1])),
+                               _mm_mul_ps(_mm_sub_ps(pz, t.a[2]), t.normal[2]));
+                near = _mm_or_ps(near, _mm_andnot_ps(outside, _mm_cmpnge_ps(d, t.reach)));
             }
             const int mask = _mm_movemask_ps(near);
             for (int u = 0; u < 4; ++u) {
