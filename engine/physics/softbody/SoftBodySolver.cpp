@@ -413,8 +413,29 @@ void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, 
     drift /= static_cast<float>(n);
     const Vector3 turn = s.spin * h;
     glm::mat3 a(0);
+#if defined(__SSE__)
+    // The three columns side by side (the same products and sums, in the same order).
+    {
+        const __m128 centre = _mm_setr_ps(c.x, c.y, c.z, 0);
+        __m128 col[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& p = s.x[i];
+            const Vector3& q = s.restShape[i];
+            const __m128 u = _mm_sub_ps(_mm_setr_ps(p.x, p.y, p.z, 0), centre);
+            col[0] = _mm_add_ps(col[0], _mm_mul_ps(u, _mm_set1_ps(q.x)));
+            col[1] = _mm_add_ps(col[1], _mm_mul_ps(u, _mm_set1_ps(q.y)));
+            col[2] = _mm_add_ps(col[2], _mm_mul_ps(u, _mm_set1_ps(q.z)));
+        }
+        for (int j = 0; j < 3; ++j) {
+            alignas(16) float v[4];
+            _mm_store_ps(v, col[j]);
+            a[j] = Vector3(v[0], v[1], v[2]);
+        }
+    }
+#else
     for (size_t i = 0; i < n; ++i)
         a += glm::outerProduct(s.x[i] - c, s.restShape[i]);
+#endif
     a = goal.Unsquash() * a;  // the deformation with the squash taken out
     Quaternion& q = s.shapeRotation;
     for (int iteration = 0; iteration < 4; ++iteration) {
@@ -476,11 +497,35 @@ void DampDeformation(ClothState& s, float keep, float brake) {
     vc /= static_cast<float>(n);
     Vector3 L(0);
     glm::mat3 inertia(0);
+#if defined(__SSE__)
+    // The inertia's three columns side by side (the same products and sums, in the same order).
+    {
+        __m128 col[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 r = s.x[i] - c;
+            L += glm::cross(r, s.v[i] - vc);
+            const float rr = glm::dot(r, r);
+            const __m128 u = _mm_setr_ps(r.x, r.y, r.z, 0);
+            col[0] = _mm_add_ps(
+                col[0], _mm_sub_ps(_mm_setr_ps(rr, 0, 0, 0), _mm_mul_ps(u, _mm_set1_ps(r.x))));
+            col[1] = _mm_add_ps(
+                col[1], _mm_sub_ps(_mm_setr_ps(0, rr, 0, 0), _mm_mul_ps(u, _mm_set1_ps(r.y))));
+            col[2] = _mm_add_ps(
+                col[2], _mm_sub_ps(_mm_setr_ps(0, 0, rr, 0), _mm_mul_ps(u, _mm_set1_ps(r.z))));
+        }
+        for (int j = 0; j < 3; ++j) {
+            alignas(16) float v[4];
+            _mm_store_ps(v, col[j]);
+            inertia[j] = Vector3(v[0], v[1], v[2]);
+        }
+    }
+#else
     for (size_t i = 0; i < n; ++i) {
         const Vector3 r = s.x[i] - c;
         L += glm::cross(r, s.v[i] - vc);
         inertia += glm::mat3(glm::dot(r, r)) - glm::outerProduct(r, r);
     }
+#endif
     if (std::abs(glm::determinant(inertia)) < 1e-12f) return;
     const Vector3 omega = glm::inverse(inertia) * L;
     // The rigid motion as the slip of the contact plus a turn about it; the brake slows the turn.
