@@ -163,10 +163,11 @@ inline void StoreLanes(PaddedPoint* __restrict x, const uint32_t* q, int first, 
 // Distance constraints; `alphaShort` applies to a pair closer than its rest length (a slack skin
 // gives way in compression instead of buckling into folds). All particles of a cloth share one
 // inverse mass (or 0 when pinned), so the two XPBD denominators are computed once. Blocks of 4
-// constraints that share no particle (`free`) run side by side with the same arithmetic.
+// constraints that share no particle (`free`) run side by side with the same arithmetic; with
+// `shared` (no particle pinned) without looking up the pairs' masses.
 void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                     const std::vector<float>& rest, const std::vector<uint8_t>& free, float scale,
-                    float alpha, float alphaShort) {
+                    float alpha, float alphaShort, bool shared) {
     const float* __restrict w = s.w.data();
     const uint32_t* __restrict ij = pairs.data();
     const float* __restrict r = rest.data();
@@ -182,7 +183,6 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
     for (size_t i = 0; i < n; ++i)
         x[i].p = positions[i];
     const size_t blocks = std::min(free.size(), count / 4);
-    const bool shared = std::all_of(w, w + s.w.size(), [w0](float wi) { return wi == w0; });
     const __m128 vW0 = _mm_set1_ps(w0), vLong = _mm_set1_ps(invLong),
                  vShort = _mm_set1_ps(invShort), vAlpha = _mm_set1_ps(alpha),
                  vAlphaShort = _mm_set1_ps(alphaShort), vScale = _mm_set1_ps(scale),
@@ -255,6 +255,7 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
         positions[i] = x[i].p;
 #else
     (void)free;
+    (void)shared;
     Vector3* __restrict x = s.x.data();
     for (; k < count; ++k)
         SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
@@ -823,10 +824,10 @@ void SoftBodySolver::Step(float dt) {
         for (int step = 0; step < count; ++step) {
             Predict(s, uniform, p.h, zones, shared);
             SolveDistances(s, s.edges, edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
-                           p.alphaEdgeShort);
+                           p.alphaEdgeShort, shared);
             if (step == 0)
                 SolveDistances(s, s.bends, bendRest, s.bendFree, p.stretchScale, p.alphaBend,
-                               p.alphaBend);
+                               p.alphaBend, shared);
             SolveVolume(s, p, origin);
             if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle);
             CollideParticles(s, p.h);
