@@ -116,8 +116,17 @@ void PlayerControlManager::OnUpdate(float /*deltaTime*/) {
 void PlayerControlManager::OnCollision(engine::SoftBodySolver& sender,
                                        std::span<const engine::SoftBodyContact> e) {
     CheckLanding(e);
+    // The body touches a collider with many particles at once: each collider is handled once
+    // per step (the first few; any past those as often as they are touched, which does the same).
+    constexpr int kRemembered = 16;
+    int handled[kRemembered];
+    int handledCount = 0;
     for (const engine::SoftBodyContact& contact : e) {
         if (contact.distance >= TOUCH_DISTANCE) continue;
+        if (std::find(handled, handled + handledCount, contact.colliderIndex) !=
+            handled + handledCount)
+            continue;
+        if (handledCount < kRemembered) handled[handledCount++] = contact.colliderIndex;
         engine::SoftBodyCollider* touched = sender.ColliderAt(contact.colliderIndex);
         engine::Collider* collider = touched ? touched->GetCollider() : nullptr;
         if (!collider) continue;

@@ -234,7 +234,9 @@ void ClothActor::Build() {
     s.v.assign(n, Vector3(0));
     s.accel.assign(n, Vector3(0));
     s.w.assign(n, 1 / s.particleMass);
-    s.gradient.assign(n, Vector3(0));
+    s.gradient.assign(n, PaddedPoint{});
+    s.relative.assign(n, PaddedPoint{});
+    s.padded.assign(n, PaddedPoint{});
     s.restVolume = std::abs(VolumeOf(s.x, s.triangles, CenterOfMass()));
     s.restShape = s.x;
     s.lastCentre = CenterOfMass();

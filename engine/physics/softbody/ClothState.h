@@ -40,6 +40,12 @@ struct BodyPush {
     int count = 0;
 };
 
+/// A position padded to 16 bytes (one SIMD load or store per particle).
+struct alignas(16) PaddedPoint {
+    Vector3 p{0, 0, 0};
+    float unused = 0;
+};
+
 struct ClothState {
     // Particles (world space).
     std::vector<Vector3> x, prev, v;
@@ -55,7 +61,9 @@ struct ClothState {
     std::vector<uint8_t> edgeFree, bendFree;
     // Below rest pressure: the rest lengths of the goal shape (the puddle), m, once per step.
     std::vector<float> edgeGoal, bendGoal;
-    std::vector<Vector3> gradient;         // volume gradient scratch
+    std::vector<PaddedPoint> gradient;     // volume gradient scratch
+    std::vector<PaddedPoint> relative;     // positions about the volume's origin, scratch
+    std::vector<PaddedPoint> padded;       // positions while the distance constraints run
     float restVolume = 0;                  // m³ at pressure 3
     std::vector<Vector3> restShape;        // rest positions about the rest centre, m
     Quaternion shapeRotation{1, 0, 0, 0};  // the body's rotation from its rest shape

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
@@ -186,40 +189,100 @@ void GatherCandidates(ClothState& s, SoftBodyWorld::Impl& world, float dt) {
     }
 }
 
-void CollideParticles(ClothState& s, float h) {
+namespace {
+
+// One particle against every candidate, in order (each push moves it before the next test).
+void CollideParticle(ClothState& s, size_t i, float h) {
     const float r = s.particleRadius;
+    s.touching[i] = 0;
+    if (s.w[i] == 0) return;
+    for (const ShapeCandidate& c : s.shapes) {
+        Vector3 point, normal;
+        const float d = ShapeDistance(c, s.x[i], point, normal);
+        const float reach = c.thickness + r;
+        if (d >= reach) continue;
+        Touch(s, i, c.slot, d - reach, point, normal, reach - d, c.dynamicBody, h);
+    }
+    for (const TriangleCandidate& t : s.tris) {
+        const Vector3& p = s.x[i];
+        if (p.x < t.lo.x || p.y < t.lo.y || p.z < t.lo.z || p.x > t.hi.x || p.y > t.hi.y ||
+            p.z > t.hi.z)
+            continue;
+        const float reach = t.thickness + r;
+        const float d = glm::dot(p - t.a, t.normal);
+        if (d >= reach) continue;
+        // One-sided: only particles that started the substep in front of the face (a fast
+        // one may already be behind it: the sweep catches it) are pushed out.
+        if (glm::dot(s.prev[i] - t.a, t.normal) < -reach) continue;
+        const Vector3 q = p - t.normal * d;
+        const Vector3 rel = q - t.a;
+        const float d20 = glm::dot(rel, t.e0), d21 = glm::dot(rel, t.e1);
+        const float bv = (t.d11 * d20 - t.d01 * d21) * t.invDen;
+        const float bw = (t.d00 * d21 - t.d01 * d20) * t.invDen;
+        constexpr float kEdge = -1e-4f;
+        if (bv < kEdge || bw < kEdge || bv + bw > 1 - kEdge) continue;
+        Touch(s, i, t.slot, d - reach, q, t.normal, reach - d, nullptr, h);
+    }
+}
+
+}  // namespace
+
+void CollideParticles(ClothState& s, float h) {
     const size_t n = s.x.size();
-    for (size_t i = 0; i < n; ++i) {
-        s.touching[i] = 0;
-        if (s.w[i] == 0) continue;
-        for (const ShapeCandidate& c : s.shapes) {
-            Vector3 point, normal;
-            const float d = ShapeDistance(c, s.x[i], point, normal);
-            const float reach = c.thickness + r;
-            if (d >= reach) continue;
-            Touch(s, i, c.slot, d - reach, point, normal, reach - d, c.dynamicBody, h);
+    size_t i = 0;
+#if defined(__SSE__)
+    // A few mesh faces only (the common case on a road): four particles at a time are tested
+    // against each face's box and plane first, with the same comparisons as one at a time; a
+    // particle that passes none touches nothing (nothing moved it), the others are done one by one.
+    constexpr size_t kScreened = 16;  // faces tested side by side (more: one particle at a time)
+    if (s.shapes.empty() && s.tris.size() <= kScreened) {
+        const float r = s.particleRadius;
+        struct Face {
+            __m128 lo[3], hi[3], a[3], normal[3], reach;
+        };
+        Face faces[kScreened];
+        const size_t count = s.tris.size();
+        for (size_t f = 0; f < count; ++f) {
+            const TriangleCandidate& t = s.tris[f];
+            for (int c = 0; c < 3; ++c) {
+                faces[f].lo[c] = _mm_set1_ps(t.lo[c]);
+                faces[f].hi[c] = _mm_set1_ps(t.hi[c]);
+                faces[f].a[c] = _mm_set1_ps(t.a[c]);
+                faces[f].normal[c] = _mm_set1_ps(t.normal[c]);
+            }
+            faces[f].reach = _mm_set1_ps(t.thickness + r);
         }
-        for (const TriangleCandidate& t : s.tris) {
-            const Vector3& p = s.x[i];
-            if (p.x < t.lo.x || p.y < t.lo.y || p.z < t.lo.z || p.x > t.hi.x || p.y > t.hi.y ||
-                p.z > t.hi.z)
-                continue;
-            const float reach = t.thickness + r;
-            const float d = glm::dot(p - t.a, t.normal);
-            if (d >= reach) continue;
-            // One-sided: only particles that started the substep in front of the face (a fast
-            // one may already be behind it: the sweep catches it) are pushed out.
-            if (glm::dot(s.prev[i] - t.a, t.normal) < -reach) continue;
-            const Vector3 q = p - t.normal * d;
-            const Vector3 rel = q - t.a;
-            const float d20 = glm::dot(rel, t.e0), d21 = glm::dot(rel, t.e1);
-            const float bv = (t.d11 * d20 - t.d01 * d21) * t.invDen;
-            const float bw = (t.d00 * d21 - t.d01 * d20) * t.invDen;
-            constexpr float kEdge = -1e-4f;
-            if (bv < kEdge || bw < kEdge || bv + bw > 1 - kEdge) continue;
-            Touch(s, i, t.slot, d - reach, q, t.normal, reach - d, nullptr, h);
+        for (; i + 4 <= n; i += 4) {
+            const Vector3 *p0 = &s.x[i], *p1 = p0 + 1, *p2 = p0 + 2, *p3 = p0 + 3;
+            const __m128 px = _mm_setr_ps(p0->x, p1->x, p2->x, p3->x),
+                         py = _mm_setr_ps(p0->y, p1->y, p2->y, p3->y),
+                         pz = _mm_setr_ps(p0->z, p1->z, p2->z, p3->z);
+            __m128 near = _mm_setzero_ps();
+            for (size_t f = 0; f < count; ++f) {
+                const Face& t = faces[f];
+                const __m128 outside = _mm_or_ps(
+                    _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(px, t.lo[0]), _mm_cmplt_ps(py, t.lo[1])),
+                              _mm_or_ps(_mm_cmplt_ps(pz, t.lo[2]), _mm_cmpgt_ps(px, t.hi[0]))),
+                    _mm_or_ps(_mm_cmpgt_ps(py, t.hi[1]), _mm_cmpgt_ps(pz, t.hi[2])));
+                // glm::dot(p - a, normal): (x + y) + z.
+                const __m128 d =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(px, t.a[0]), t.normal[0]),
+                                          _mm_mul_ps(_mm_sub_ps(py, t.a[1]), t.normal[1])),
+                               _mm_mul_ps(_mm_sub_ps(pz, t.a[2]), t.normal[2]));
+                near = _mm_or_ps(near, _mm_andnot_ps(outside, _mm_cmpnge_ps(d, t.reach)));
+            }
+            const int mask = _mm_movemask_ps(near);
+            for (int u = 0; u < 4; ++u) {
+                if (mask >> u & 1)
+                    CollideParticle(s, i + u, h);
+                else
+                    s.touching[i + u] = 0;
+            }
         }
     }
+#endif
+    for (; i < n; ++i)
+        CollideParticle(s, i, h);
 }
 
 }  // namespace engine

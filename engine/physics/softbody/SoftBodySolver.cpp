@@ -82,6 +82,7 @@ struct StepParams {
     float settle = 0;           // 1 on a body at rest, 0 from kSettleSpeed up
     float deformationKeep = 1;  // deformation velocity kept per step
     float bounciness = 0, stickiness = 0;
+    bool shared = false;  // every particle has the shared inverse mass (none pinned)
 };
 
 // 1/sqrt(x) for x > 0: the hardware estimate refined by one Newton step (about 1e-6 relative).
@@ -107,12 +108,20 @@ inline float Still(const Vector3& moved, const Vector3& d, float settle) {
     return (1 - cancelled) * (1 - kVolumeVelocity);
 }
 
+inline Vector3& At(Vector3& p) {
+    return p;
+}
+inline Vector3& At(PaddedPoint& p) {
+    return p.p;
+}
+
 // One distance constraint k (XPBD); `den` from the shared inverse mass when both match it.
-inline void SolveDistance(Vector3* __restrict x, const float* __restrict w, uint32_t i, uint32_t j,
+template <class Point>
+inline void SolveDistance(Point* __restrict x, const float* __restrict w, uint32_t i, uint32_t j,
                           float restLength, float w0, float invLong, float invShort, float alpha,
                           float alphaShort) {
     const float wi = w[i], wj = w[j];
-    const Vector3 d = x[j] - x[i];
+    const Vector3 d = At(x[j]) - At(x[i]);
     const float len2 = glm::dot(d, d);
     if (len2 < 1e-18f) return;
     const float inv = InvSqrt(len2);
@@ -126,18 +135,39 @@ inline void SolveDistance(Vector3* __restrict x, const float* __restrict w, uint
         den = 1 / (wsum + (c < 0 ? alphaShort : alpha));
     }
     const Vector3 corr = d * (c * inv * den);
-    x[i] += corr * wi;
-    x[j] -= corr * wj;
+    At(x[i]) += corr * wi;
+    At(x[j]) -= corr * wj;
 }
+
+#if defined(__SSE__)
+// Four particles' rows (every other index of `q`, from `first`) as x, y and z lanes, and back.
+inline void LoadLanes(const PaddedPoint* __restrict x, const uint32_t* q, int first, __m128& vx,
+                      __m128& vy, __m128& vz) {
+    __m128 vw = _mm_load_ps(&x[q[first + 6]].p.x);
+    vx = _mm_load_ps(&x[q[first]].p.x);
+    vy = _mm_load_ps(&x[q[first + 2]].p.x);
+    vz = _mm_load_ps(&x[q[first + 4]].p.x);
+    _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+}
+inline void StoreLanes(PaddedPoint* __restrict x, const uint32_t* q, int first, __m128 vx,
+                       __m128 vy, __m128 vz) {
+    __m128 vw = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+    _mm_store_ps(&x[q[first]].p.x, vx);
+    _mm_store_ps(&x[q[first + 2]].p.x, vy);
+    _mm_store_ps(&x[q[first + 4]].p.x, vz);
+    _mm_store_ps(&x[q[first + 6]].p.x, vw);
+}
+#endif
 
 // Distance constraints; `alphaShort` applies to a pair closer than its rest length (a slack skin
 // gives way in compression instead of buckling into folds). All particles of a cloth share one
 // inverse mass (or 0 when pinned), so the two XPBD denominators are computed once. Blocks of 4
-// constraints that share no particle (`free`) run side by side with the same arithmetic.
+// constraints that share no particle (`free`) run side by side with the same arithmetic; with
+// `shared` (no particle pinned) without looking up the pairs' masses.
 void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                     const std::vector<float>& rest, const std::vector<uint8_t>& free, float scale,
-                    float alpha, float alphaShort) {
-    Vector3* __restrict x = s.x.data();
+                    float alpha, float alphaShort, bool shared) {
     const float* __restrict w = s.w.data();
     const uint32_t* __restrict ij = pairs.data();
     const float* __restrict r = rest.data();
@@ -146,6 +176,12 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
     const size_t count = rest.size();
     size_t k = 0;
 #if defined(__SSE__)
+    // On a copy of the positions padded to 16 bytes: one load and one store per particle.
+    const size_t n = s.x.size();
+    Vector3* __restrict positions = s.x.data();
+    PaddedPoint* __restrict x = s.padded.data();
+    for (size_t i = 0; i < n; ++i)
+        x[i].p = positions[i];
     const size_t blocks = std::min(free.size(), count / 4);
     const __m128 vW0 = _mm_set1_ps(w0), vLong = _mm_set1_ps(invLong),
                  vShort = _mm_set1_ps(invShort), vAlpha = _mm_set1_ps(alpha),
@@ -160,23 +196,32 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                               alpha, alphaShort);
             continue;
         }
-        const Vector3 &a0 = x[q[0]], &a1 = x[q[2]], &a2 = x[q[4]], &a3 = x[q[6]];
-        const Vector3 &b0 = x[q[1]], &b1 = x[q[3]], &b2 = x[q[5]], &b3 = x[q[7]];
-        const __m128 ax = _mm_setr_ps(a0.x, a1.x, a2.x, a3.x),
-                     ay = _mm_setr_ps(a0.y, a1.y, a2.y, a3.y),
-                     az = _mm_setr_ps(a0.z, a1.z, a2.z, a3.z);
-        const __m128 bx = _mm_setr_ps(b0.x, b1.x, b2.x, b3.x),
-                     by = _mm_setr_ps(b0.y, b1.y, b2.y, b3.y),
-                     bz = _mm_setr_ps(b0.z, b1.z, b2.z, b3.z);
+        __m128 ax, ay, az, bx, by, bz;
+        LoadLanes(x, q, 0, ax, ay, az);
+        LoadLanes(x, q, 1, bx, by, bz);
         const __m128 dx = _mm_sub_ps(bx, ax), dy = _mm_sub_ps(by, ay), dz = _mm_sub_ps(bz, az);
-        const __m128 wi = _mm_setr_ps(w[q[0]], w[q[2]], w[q[4]], w[q[6]]),
-                     wj = _mm_setr_ps(w[q[1]], w[q[3]], w[q[5]], w[q[7]]);
         const __m128 len2 =
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
         const __m128 y = _mm_rsqrt_ps(len2);
         const __m128 inv = _mm_mul_ps(
             y, _mm_sub_ps(vThreeHalves, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(vHalf, len2), y), y)));
         const __m128 c = _mm_sub_ps(_mm_mul_ps(len2, inv), _mm_mul_ps(_mm_loadu_ps(r + k), vScale));
+        if (shared) {
+            // Every particle of the cloth has the shared inverse mass (none pinned).
+            const __m128 shorter = _mm_cmplt_ps(c, vZero);
+            const __m128 den =
+                _mm_or_ps(_mm_and_ps(shorter, vShort), _mm_andnot_ps(shorter, vLong));
+            const __m128 scaleCorr =
+                _mm_andnot_ps(_mm_cmplt_ps(len2, vTiny), _mm_mul_ps(_mm_mul_ps(c, inv), den));
+            const __m128 cx = _mm_mul_ps(_mm_mul_ps(dx, scaleCorr), vW0),
+                         cy = _mm_mul_ps(_mm_mul_ps(dy, scaleCorr), vW0),
+                         cz = _mm_mul_ps(_mm_mul_ps(dz, scaleCorr), vW0);
+            StoreLanes(x, q, 0, _mm_add_ps(ax, cx), _mm_add_ps(ay, cy), _mm_add_ps(az, cz));
+            StoreLanes(x, q, 1, _mm_sub_ps(bx, cx), _mm_sub_ps(by, cy), _mm_sub_ps(bz, cz));
+            continue;
+        }
+        const __m128 wi = _mm_setr_ps(w[q[0]], w[q[2]], w[q[4]], w[q[6]]),
+                     wj = _mm_setr_ps(w[q[1]], w[q[3]], w[q[5]], w[q[7]]);
         const __m128 shorter = _mm_cmplt_ps(c, vZero);
         const __m128 uniform = _mm_and_ps(_mm_cmpeq_ps(wi, vW0), _mm_cmpeq_ps(wj, vW0));
         const __m128 wsum = _mm_add_ps(wi, wj);
@@ -198,24 +243,24 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
             _mm_andnot_ps(_mm_cmplt_ps(len2, vTiny), _mm_mul_ps(_mm_mul_ps(c, inv), den));
         const __m128 cx = _mm_mul_ps(dx, scaleCorr), cy = _mm_mul_ps(dy, scaleCorr),
                      cz = _mm_mul_ps(dz, scaleCorr);
-        alignas(16) float ox[4], oy[4], oz[4], px[4], py[4], pz[4];
-        _mm_store_ps(ox, _mm_add_ps(ax, _mm_mul_ps(cx, wi)));
-        _mm_store_ps(oy, _mm_add_ps(ay, _mm_mul_ps(cy, wi)));
-        _mm_store_ps(oz, _mm_add_ps(az, _mm_mul_ps(cz, wi)));
-        _mm_store_ps(px, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)));
-        _mm_store_ps(py, _mm_sub_ps(by, _mm_mul_ps(cy, wj)));
-        _mm_store_ps(pz, _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
-        for (int u = 0; u < 4; ++u) {
-            x[q[2 * u]] = Vector3(ox[u], oy[u], oz[u]);
-            x[q[2 * u + 1]] = Vector3(px[u], py[u], pz[u]);
-        }
+        StoreLanes(x, q, 0, _mm_add_ps(ax, _mm_mul_ps(cx, wi)), _mm_add_ps(ay, _mm_mul_ps(cy, wi)),
+                   _mm_add_ps(az, _mm_mul_ps(cz, wi)));
+        StoreLanes(x, q, 1, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)), _mm_sub_ps(by, _mm_mul_ps(cy, wj)),
+                   _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
     }
-#else
-    (void)free;
-#endif
     for (; k < count; ++k)
         SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
                       alphaShort);
+    for (size_t i = 0; i < n; ++i)
+        positions[i] = x[i].p;
+#else
+    (void)free;
+    (void)shared;
+    Vector3* __restrict x = s.x.data();
+    for (; k < count; ++k)
+        SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
+                      alphaShort);
+#endif
 }
 
 // The one volume constraint (XPBD, gradient = the area-weighted vertex normals, so the
@@ -226,24 +271,72 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     const size_t n = s.x.size();
     Vector3* __restrict x = s.x.data();
     Vector3* __restrict prev = s.prev.data();
-    Vector3* __restrict g = s.gradient.data();
+    PaddedPoint* __restrict g = s.gradient.data();
     const float* __restrict w = s.w.data();
-    std::fill(g, g + n, Vector3(0));
+    std::fill(g, g + n, PaddedPoint{});
     float volume6 = 0;
     const uint32_t* __restrict t = s.triangles.data();
     const size_t end = s.triangles.size();
-    for (size_t k = 0; k + 2 < end; k += 3) {
+    size_t k = 0;
+#if defined(__SSE__)
+    // Four faces side by side: their corners (about `origin`, one 16-byte row per particle)
+    // turned into x, y and z lanes, the three corner terms and the volume term with the same
+    // arithmetic as one face at a time, then added to the corners' gradients face by face (so
+    // every sum keeps its order).
+    PaddedPoint* __restrict rel = s.relative.data();
+    for (size_t i = 0; i < n; ++i)
+        rel[i].p = x[i] - origin;
+    for (; k + 12 <= end; k += 12) {
+        __m128 ax = _mm_load_ps(&rel[t[k]].p.x), ay = _mm_load_ps(&rel[t[k + 3]].p.x),
+               az = _mm_load_ps(&rel[t[k + 6]].p.x), aw = _mm_load_ps(&rel[t[k + 9]].p.x);
+        __m128 bx = _mm_load_ps(&rel[t[k + 1]].p.x), by = _mm_load_ps(&rel[t[k + 4]].p.x),
+               bz = _mm_load_ps(&rel[t[k + 7]].p.x), bw = _mm_load_ps(&rel[t[k + 10]].p.x);
+        __m128 cx = _mm_load_ps(&rel[t[k + 2]].p.x), cy = _mm_load_ps(&rel[t[k + 5]].p.x),
+               cz = _mm_load_ps(&rel[t[k + 8]].p.x), cw = _mm_load_ps(&rel[t[k + 11]].p.x);
+        _MM_TRANSPOSE4_PS(ax, ay, az, aw);
+        _MM_TRANSPOSE4_PS(bx, by, bz, bw);
+        _MM_TRANSPOSE4_PS(cx, cy, cz, cw);
+        // cross(u, v) = (u.y v.z - v.y u.z, u.z v.x - v.z u.x, u.x v.y - v.x u.y), as glm.
+        const auto cross = [](__m128 ux, __m128 uy, __m128 uz, __m128 vx, __m128 vy, __m128 vz,
+                              __m128& ox, __m128& oy, __m128& oz) {
+            ox = _mm_sub_ps(_mm_mul_ps(uy, vz), _mm_mul_ps(vy, uz));
+            oy = _mm_sub_ps(_mm_mul_ps(uz, vx), _mm_mul_ps(vz, ux));
+            oz = _mm_sub_ps(_mm_mul_ps(ux, vy), _mm_mul_ps(vx, uy));
+        };
+        __m128 bcx, bcy, bcz, cax, cay, caz, abx, aby, abz;
+        cross(bx, by, bz, cx, cy, cz, bcx, bcy, bcz);
+        cross(cx, cy, cz, ax, ay, az, cax, cay, caz);
+        cross(ax, ay, az, bx, by, bz, abx, aby, abz);
+        alignas(16) float volume[4];
+        _mm_store_ps(volume, _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bcx), _mm_mul_ps(ay, bcy)),
+                                        _mm_mul_ps(az, bcz)));
+        volume6 += volume[0];
+        volume6 += volume[1];
+        volume6 += volume[2];
+        volume6 += volume[3];
+        __m128 zero0 = _mm_setzero_ps(), zero1 = _mm_setzero_ps(), zero2 = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(bcx, bcy, bcz, zero0);
+        _MM_TRANSPOSE4_PS(cax, cay, caz, zero1);
+        _MM_TRANSPOSE4_PS(abx, aby, abz, zero2);
+        const __m128 terms[12] = {bcx, cax, abx, bcy, cay, aby, bcz, caz, abz, zero0, zero1, zero2};
+        for (int u = 0; u < 12; ++u) {
+            float* row = &g[t[k + u]].p.x;
+            _mm_store_ps(row, _mm_add_ps(_mm_load_ps(row), terms[u]));
+        }
+    }
+#endif
+    for (; k + 2 < end; k += 3) {
         const uint32_t ia = t[k], ib = t[k + 1], ic = t[k + 2];
         const Vector3 a = x[ia] - origin, b = x[ib] - origin, c = x[ic] - origin;
         const Vector3 bc = glm::cross(b, c);
         volume6 += glm::dot(a, bc);
-        g[ia] += bc;
-        g[ib] += glm::cross(c, a);
-        g[ic] += glm::cross(a, b);
+        g[ia].p += bc;
+        g[ib].p += glm::cross(c, a);
+        g[ic].p += glm::cross(a, b);
     }
     float denom6 = 0;  // Σ w |6∇V|²
     for (size_t i = 0; i < n; ++i)
-        denom6 += w[i] * glm::dot(g[i], g[i]);
+        denom6 += w[i] * glm::dot(g[i].p, g[i].p);
     // With ∇V = g/6: Δx = -C w ∇V / (Σ w|∇V|² + α) = -6 C w g / (denom6 + 36 α).
     const float denom = denom6 + 36 * p.alphaVolume;
     if (denom < 1e-12f) return;
@@ -255,8 +348,35 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     // flat body fills up again.
     if (p.settle <= 0) {
         const float still = 1 - kVolumeVelocity;
-        for (size_t i = 0; i < n; ++i) {
-            const Vector3 d = g[i] * (lambda * w[i]);
+        size_t i = 0;
+#if defined(__SSE__)
+        if (p.shared) {
+            // Four particles at a time: their gradient rows scaled, laid out as the 12 floats
+            // of their positions, added to the positions and (in part) to the previous ones.
+            const __m128 scale = _mm_set1_ps(lambda * w[0]), keep = _mm_set1_ps(still);
+            float* fx = &x[0].x;
+            float* fp = &prev[0].x;
+            for (; i + 4 <= n; i += 4) {
+                const __m128 d0 = _mm_mul_ps(_mm_load_ps(&g[i].p.x), scale),
+                             d1 = _mm_mul_ps(_mm_load_ps(&g[i + 1].p.x), scale),
+                             d2 = _mm_mul_ps(_mm_load_ps(&g[i + 2].p.x), scale),
+                             d3 = _mm_mul_ps(_mm_load_ps(&g[i + 3].p.x), scale);
+                const __m128 zx = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(0, 0, 2, 2));
+                const __m128 zz = _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(0, 0, 2, 2));
+                const __m128 flat[3] = {_mm_shuffle_ps(d0, zx, _MM_SHUFFLE(2, 0, 1, 0)),
+                                        _mm_shuffle_ps(d1, d2, _MM_SHUFFLE(1, 0, 2, 1)),
+                                        _mm_shuffle_ps(zz, d3, _MM_SHUFFLE(2, 1, 2, 0))};
+                for (int u = 0; u < 3; ++u) {
+                    float* px = fx + 3 * i + 4 * u;
+                    float* pp = fp + 3 * i + 4 * u;
+                    _mm_storeu_ps(px, _mm_add_ps(_mm_loadu_ps(px), flat[u]));
+                    _mm_storeu_ps(pp, _mm_add_ps(_mm_loadu_ps(pp), _mm_mul_ps(flat[u], keep)));
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            const Vector3 d = g[i].p * (lambda * w[i]);
             x[i] += d;
             prev[i] += d * still;
         }
@@ -271,7 +391,7 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     centre /= static_cast<float>(n);
     const Vector3 turn = s.spin * p.h;  // the body's turn in a substep
     for (size_t i = 0; i < n; ++i) {
-        const Vector3 d = g[i] * (lambda * w[i]);
+        const Vector3 d = g[i].p * (lambda * w[i]);
         const Vector3 rigid = drift + glm::cross(turn, x[i] - centre);
         prev[i] += d * Still(x[i] - prev[i] - rigid, d, p.settle);
         x[i] += d;
@@ -294,8 +414,29 @@ void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, 
     drift /= static_cast<float>(n);
     const Vector3 turn = s.spin * h;
     glm::mat3 a(0);
+#if defined(__SSE__)
+    // The three columns side by side (the same products and sums, in the same order).
+    {
+        const __m128 centre = _mm_setr_ps(c.x, c.y, c.z, 0);
+        __m128 col[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& p = s.x[i];
+            const Vector3& q = s.restShape[i];
+            const __m128 u = _mm_sub_ps(_mm_setr_ps(p.x, p.y, p.z, 0), centre);
+            col[0] = _mm_add_ps(col[0], _mm_mul_ps(u, _mm_set1_ps(q.x)));
+            col[1] = _mm_add_ps(col[1], _mm_mul_ps(u, _mm_set1_ps(q.y)));
+            col[2] = _mm_add_ps(col[2], _mm_mul_ps(u, _mm_set1_ps(q.z)));
+        }
+        for (int j = 0; j < 3; ++j) {
+            alignas(16) float v[4];
+            _mm_store_ps(v, col[j]);
+            a[j] = Vector3(v[0], v[1], v[2]);
+        }
+    }
+#else
     for (size_t i = 0; i < n; ++i)
         a += glm::outerProduct(s.x[i] - c, s.restShape[i]);
+#endif
     a = goal.Unsquash() * a;  // the deformation with the squash taken out
     Quaternion& q = s.shapeRotation;
     for (int iteration = 0; iteration < 4; ++iteration) {
@@ -357,11 +498,35 @@ void DampDeformation(ClothState& s, float keep, float brake) {
     vc /= static_cast<float>(n);
     Vector3 L(0);
     glm::mat3 inertia(0);
+#if defined(__SSE__)
+    // The inertia's three columns side by side (the same products and sums, in the same order).
+    {
+        __m128 col[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 r = s.x[i] - c;
+            L += glm::cross(r, s.v[i] - vc);
+            const float rr = glm::dot(r, r);
+            const __m128 u = _mm_setr_ps(r.x, r.y, r.z, 0);
+            col[0] = _mm_add_ps(
+                col[0], _mm_sub_ps(_mm_setr_ps(rr, 0, 0, 0), _mm_mul_ps(u, _mm_set1_ps(r.x))));
+            col[1] = _mm_add_ps(
+                col[1], _mm_sub_ps(_mm_setr_ps(0, rr, 0, 0), _mm_mul_ps(u, _mm_set1_ps(r.y))));
+            col[2] = _mm_add_ps(
+                col[2], _mm_sub_ps(_mm_setr_ps(0, 0, rr, 0), _mm_mul_ps(u, _mm_set1_ps(r.z))));
+        }
+        for (int j = 0; j < 3; ++j) {
+            alignas(16) float v[4];
+            _mm_store_ps(v, col[j]);
+            inertia[j] = Vector3(v[0], v[1], v[2]);
+        }
+    }
+#else
     for (size_t i = 0; i < n; ++i) {
         const Vector3 r = s.x[i] - c;
         L += glm::cross(r, s.v[i] - vc);
         inertia += glm::mat3(glm::dot(r, r)) - glm::outerProduct(r, r);
     }
+#endif
     if (std::abs(glm::determinant(inertia)) < 1e-12f) return;
     const Vector3 omega = glm::inverse(inertia) * L;
     // The rigid motion as the slip of the contact plus a turn about it; the brake slows the turn.
@@ -377,15 +542,43 @@ void DampDeformation(ClothState& s, float keep, float brake) {
     }
 }
 
-// Positions predicted from velocities under gravity (`uniform`) and the zones' pushes.
-void Predict(ClothState& s, const Vector3& uniform, float h) {
+// Positions predicted from velocities under gravity (`uniform`) and the zones' pushes. Without
+// zones (`accel` all 0) and with no pinned particle, the three flat float arrays run four floats
+// at a time (the same arithmetic).
+void Predict(ClothState& s, const Vector3& uniform, float h, bool zones, bool shared) {
     const size_t n = s.x.size();
     Vector3* __restrict x = s.x.data();
     Vector3* __restrict prev = s.prev.data();
     Vector3* __restrict v = s.v.data();
     const Vector3* __restrict accel = s.accel.data();
     const float* __restrict w = s.w.data();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE__)
+    if (!zones && shared) {
+        const Vector3 step = (uniform + Vector3(0)) * h;
+        const __m128 t0 = _mm_setr_ps(step.x, step.y, step.z, step.x),
+                     t1 = _mm_setr_ps(step.y, step.z, step.x, step.y),
+                     t2 = _mm_setr_ps(step.z, step.x, step.y, step.z), vh = _mm_set1_ps(h);
+        const __m128 t[3] = {t0, t1, t2};
+        float* fx = &x[0].x;
+        float* fp = &prev[0].x;
+        float* fv = &v[0].x;
+        for (; i + 4 <= n; i += 4) {
+            for (int u = 0; u < 3; ++u) {
+                const size_t f = 3 * i + 4 * u;
+                const __m128 px = _mm_loadu_ps(fx + f);
+                const __m128 pv = _mm_add_ps(_mm_loadu_ps(fv + f), t[u]);
+                _mm_storeu_ps(fp + f, px);
+                _mm_storeu_ps(fv + f, pv);
+                _mm_storeu_ps(fx + f, _mm_add_ps(px, _mm_mul_ps(pv, vh)));
+            }
+        }
+    }
+#else
+    (void)zones;
+    (void)shared;
+#endif
+    for (; i < n; ++i) {
         prev[i] = x[i];
         if (w[i] == 0) continue;
         v[i] += (uniform + accel[i]) * h;
@@ -394,7 +587,9 @@ void Predict(ClothState& s, const Vector3& uniform, float h) {
 }
 
 // Velocities from positions, then friction, bounce and stickiness at touches, then damping.
-void UpdateVelocities(ClothState& s, const StepParams& p) {
+// With no pinned particle (`shared`) the untouched velocities are first found four floats at a
+// time for every particle; the touching ones are then done again one by one.
+void UpdateVelocities(ClothState& s, const StepParams& p, bool shared) {
     const float inv = 1 / p.h;
     const size_t n = s.x.size();
     Vector3* __restrict x = s.x.data();
@@ -402,8 +597,28 @@ void UpdateVelocities(ClothState& s, const StepParams& p) {
     Vector3* __restrict vel = s.v.data();
     const float* __restrict w = s.w.data();
     const uint8_t* __restrict touching = s.touching.data();
+    bool flat = false;
+#if defined(__SSE__)
+    if (shared) {
+        const float* fx = &x[0].x;
+        const float* fp = &prev[0].x;
+        float* fv = &vel[0].x;
+        const __m128 vinv = _mm_set1_ps(inv), vkeep = _mm_set1_ps(p.damping);
+        size_t f = 0;
+        for (; f + 4 <= 3 * n; f += 4)
+            _mm_storeu_ps(
+                fv + f,
+                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(fx + f), _mm_loadu_ps(fp + f)), vinv),
+                           vkeep));
+        for (; f < 3 * n; ++f)
+            fv[f] = (fx[f] - fp[f]) * inv * p.damping;
+        flat = true;
+    }
+#else
+    (void)shared;
+#endif
     for (size_t i = 0; i < n; ++i) {
-        if (w[i] == 0) continue;
+        if (w[i] == 0 || (flat && !touching[i])) continue;
         Vector3 v = (x[i] - prev[i]) * inv;
         if (touching[i]) {
             const Vector3 nrm = s.touchNormal[i];
@@ -581,7 +796,13 @@ void SoftBodySolver::Step(float dt) {
         p.stickiness = std::clamp(m.stickiness, 0.0f, 1.0f);
 
         // A body left alone (no push, no zone) and nearly still comes to rest.
-        const bool pushed = ApplyZones(s, *this, world.zones) || s.pendingAccel != Vector3(0);
+        const bool zones = ApplyZones(s, *this, world.zones);
+        const bool pushed = zones || s.pendingAccel != Vector3(0);
+        // No pinned particle: every inverse mass is the shared one.
+        const float w0 = 1 / s.particleMass;
+        const bool shared =
+            std::all_of(s.w.begin(), s.w.end(), [w0](float wi) { return wi == w0; });
+        p.shared = shared;
         if (pushed) p.settle = 0;
         p.staticFriction *= p.settle;
         const Vector3 uniform = appliedGravity_ + s.pendingAccel;
@@ -601,16 +822,16 @@ void SoftBodySolver::Step(float dt) {
         const std::vector<float>& edgeRest = puddle ? s.edgeGoal : s.edgeRest;
         const std::vector<float>& bendRest = puddle ? s.bendGoal : s.bendRest;
         for (int step = 0; step < count; ++step) {
-            Predict(s, uniform, p.h);
+            Predict(s, uniform, p.h, zones, shared);
             SolveDistances(s, s.edges, edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
-                           p.alphaEdgeShort);
+                           p.alphaEdgeShort, shared);
             if (step == 0)
                 SolveDistances(s, s.bends, bendRest, s.bendFree, p.stretchScale, p.alphaBend,
-                               p.alphaBend);
+                               p.alphaBend, shared);
             SolveVolume(s, p, origin);
             if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle);
             CollideParticles(s, p.h);
-            UpdateVelocities(s, p);
+            UpdateVelocities(s, p, shared);
         }
         DampDeformation(s, p.deformationKeep, pushed ? 0 : kRollingBrake * dt);
 
