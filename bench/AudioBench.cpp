@@ -2,7 +2,8 @@
 // device, which mixes and renders the frame's 800 samples (1/60 s at 48 kHz) on the calling
 // thread, with heap allocations per frame (the goal is zero). "Fading" moves a group's level every
 // frame, so every source's gain is set again each frame as well. The two music loops stream from
-// the shipped files (content/sounds), refilled from disk as they play.
+// the shipped files (content/sounds), refilled from disk as they play. Also the reading of the
+// game's sound catalogue at start-up.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "game/ui/SoundCatalogue.h"
 
 namespace {
 
@@ -84,5 +86,16 @@ void BM_AudioUpdate8SourcesFading(benchmark::State& state) {
 
 }  // namespace
 
+// The game's sound catalogue read while the game starts: the shipped effects decoded, the tunes
+// opened for streaming.
+void BM_SoundCatalogueLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        game::SoundCatalogue catalogue =
+            game::SoundCatalogue::Load(BLOBROAD_SOURCE_DIR "/content/sounds");
+        benchmark::DoNotOptimize(catalogue);
+    }
+}
+
 BENCHMARK(BM_AudioUpdate8Sources);
 BENCHMARK(BM_AudioUpdate8SourcesFading);
+BENCHMARK(BM_SoundCatalogueLoad)->Unit(benchmark::kMillisecond);

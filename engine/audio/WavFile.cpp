@@ -92,8 +92,11 @@ bool ReadWavFile(const std::string& path, WavData* out, std::string* reason) {
         *reason = "cannot be opened";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // Read in large blocks, not a character at a time: the sounds are read while the game starts.
+    std::vector<uint8_t> bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
     if (in.bad()) {
         *reason = "cannot be read";
         return false;

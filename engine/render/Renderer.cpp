@@ -285,15 +285,17 @@ void Renderer::Impl::DrawOverlay() {
 }
 
 // The frame is the drawable size, so the copy is one to one; while a resize is on its way to
-// the render world it is scaled.
+// the render world it is scaled. A textured draw with a program built at start rather than a
+// framebuffer blit: llvmpipe makes its blit shaders on the first blit, which cost the first
+// frame some 40 ms.
 void Renderer::Impl::Present() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (dw > 0 && dh > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, Output());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                          dw == width && dh == height ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        upscale.Draw(direct ? scene.ColorTexture() : frame.ColorTexture(), false);
+        glViewport(0, 0, width, height);
     }
     SDL_GL_SwapWindow(window);
 }

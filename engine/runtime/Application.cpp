@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessClock.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/render/RenderWorld.h"
@@ -220,6 +221,12 @@ bool Application::InitRenderer(std::string* error) {
 
 void Application::RenderFrame() {
     renderer_->Render();
+    // How long the program took to show something: the start-up figure.
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        const double ms = std::round(ProcessClock::Milliseconds() * 10) / 10;
+        engine_.GetTrace().Emit("firstFrame", {{"ms", ms}});
+    }
     // Every request due by this frame's real time is taken from this frame.
     const double now = engine_.GetTime().UnscaledTime() + 1e-6;
     while (!pendingShots_.empty() && pendingShots_.front().seconds <= now) {

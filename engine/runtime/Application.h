@@ -171,6 +171,7 @@ private:
     VisibilityCheck visibility_;  // the renderers' visibility while no renderer draws
     std::vector<ScreenshotRequest> pendingShots_;  // sorted by time
     int failedShots_ = 0;
+    bool firstFrameShown_ = false;  // the "firstFrame" event is written
     WavWriter audioOut_;
     std::string noDisplay_;
     bool headless_ = false;

@@ -273,6 +273,32 @@ engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
             }};
 }
 
+namespace {
+
+// The same template, making its road and world meshes when it first builds (then shared by every
+// later build as above): a game of many levels starts without making the ones it does not show.
+// The file was checked when it was read, so the meshes build as they would have at load.
+engine::Prefab LazyTemplate(const LevelFile& file) {
+    struct Meshes {
+        bool made = false;
+        std::shared_ptr<engine::Mesh> road;
+        std::vector<HolePlace> holes;
+        WorldBuilder::Meshes world;
+    };
+    auto meshes = std::make_shared<Meshes>();
+    return {"Background " + file.source, [file, meshes](SceneObject& root) {
+                Meshes& m = *meshes;
+                if (!m.made) {
+                    m.road = RoadMesh(file, m.holes);
+                    m.world = WorldBuilder::Build(file, WorldBuilder::SkyColour(file, 0));
+                    m.made = true;
+                }
+                Build(root, file, m.road, m.holes, m.world);
+            }};
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> LevelLoader::LevelFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
@@ -305,7 +331,7 @@ std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::fil
         auto* level = o->AddComponent<Level>();
         LevelFile placed = file;  // the world's colours follow the sky this level shows
         if (!placed.sky) placed.sky = static_cast<int>(levels.size());
-        level->SetBackgroundData({BuildTemplate(placed), file.position, file.rotation, 1});
+        level->SetBackgroundData({LazyTemplate(placed), file.position, file.rotation, 1});
         level->SetHints(file.hints);
         level->SetItemSpawns(file.items);
         level->SetSkyIndex(file.sky);

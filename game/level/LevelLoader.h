@@ -43,6 +43,7 @@ public:
 
     /// Creates one inactive level object per valid file under `parent`, named "Level1",
     /// "Level2", ... in file order, each with its background template, hints, sky index and items.
+    /// Each template makes its road and world meshes when its level is first built.
     static std::vector<Level*> BuildLevels(engine::SceneObject& parent,
                                            const std::filesystem::path& dir,
                                            std::vector<std::string>* errors);

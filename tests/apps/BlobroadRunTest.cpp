@@ -193,6 +193,28 @@ TEST_F(BlobroadRunTest, AScreenshotThatIsNotWrittenFailsTheRun) {
     EXPECT_TRUE(fs::exists(dir / "ok.png"));
 }
 
+// The first drawn frame is traced once with the milliseconds since the program started; a run
+// that draws nothing has no first frame to report.
+TEST_F(BlobroadRunTest, TheFirstDrawnFrameIsTracedOnceWithTheTimeSinceStart) {
+    const fs::path trace = dir / "drawn.jsonl";
+    const Result r = Run("--headless --frames 3 --trace '" + trace.string() + "' --screenshot '" +
+                         (dir / "first.png").string() + "@0'");
+    if (r.output.find("need an OpenGL surface") != std::string::npos)
+        GTEST_SKIP() << "no offscreen OpenGL here";
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Trace lines = ReadTrace(trace);
+    ASSERT_EQ(Count(lines, "firstFrame"), 1) << r.output;
+    for (const auto& line : lines)
+        if (line["ev"] == "firstFrame") {
+            EXPECT_EQ(line["frame"], 1);
+            EXPECT_GT(line["ms"].get<double>(), 0.0);
+        }
+
+    const fs::path undrawn = dir / "undrawn.jsonl";
+    ASSERT_EQ(Run("--headless --frames 3 --trace '" + undrawn.string() + "'").exitCode, 0);
+    EXPECT_EQ(Count(ReadTrace(undrawn), "firstFrame"), 0);
+}
+
 // With no display, a run asked for a window says so once and runs headless: the built-in player's
 // play when nothing else would end it, or the run's own limit. SDL's offscreen driver (which SDL
 // picks by itself when there is no display) and its dummy driver show no window either.

@@ -277,7 +277,7 @@ void CameraPass::DrawMesh(const View& v, const ShaderProgram& program, const Mes
     DrawIndexed(stats, item.gpu->indexCount, 0);
 }
 
-// Runs over the sorted opaque list: neighbours with the same material, mesh and winding.
+// Runs over the sorted opaque list: neighbours with the same material, geometry and winding.
 void CameraPass::FindRuns(const View& v, const std::vector<MeshItem>& items) {
     runs_.clear();
     for (uint32_t k = 0; k < order_.size();) {
@@ -286,7 +286,9 @@ void CameraPass::FindRuns(const View& v, const std::vector<MeshItem>& items) {
         uint32_t end = k + 1;
         for (; end < order_.size(); ++end) {
             const MeshItem& b = items[order_[end].index];
-            if (b.material != a.material || b.gpu != a.gpu || v.FrontFace(*b.model) != front) break;
+            if (b.material != a.material || !b.gpu->SameGeometry(*a.gpu) ||
+                v.FrontFace(*b.model) != front)
+                break;
         }
         runs_.push_back({k, end});
         k = end;
@@ -355,13 +357,15 @@ void CameraPass::DrawOpaque(const View& v, std::vector<MeshItem>& items, Texture
         order_.push_back({0, program, i, item.material});
     }
     if (order_.empty()) return;
-    // Fewer state changes: group by program, then material, then mesh.
+    // Fewer state changes: group by program, then material, then geometry (meshes of equal
+    // content together, then by mesh), so that equal geometry forms one instanced run.
     std::sort(order_.begin(), order_.end(), [&](const Ordered& a, const Ordered& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.item != b.item) return std::less<const void*>()(a.item, b.item);
         const GpuMesh* ga = items[a.index].gpu;
         const GpuMesh* gb = items[b.index].gpu;
-        if (ga != gb) return std::less<const GpuMesh*>()(ga, gb);
+        if (ga->content != gb->content) return ga->content < gb->content;
+        if (ga->content == 0 && ga != gb) return std::less<const GpuMesh*>()(ga, gb);
         return a.index < b.index;
     });
 

@@ -34,6 +34,31 @@ void Attribute(GLuint location, bool present, GLint components, size_t offset) {
                           reinterpret_cast<const void*>(offset));
 }
 
+// FNV-1a over the bytes of an array, continuing from `h`, then a final avalanche per array so
+// that sizes and contents of the arrays together make the key.
+template <typename T>
+uint64_t HashArray(uint64_t h, const std::vector<T>& array) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(array.data());
+    const size_t n = array.size() * sizeof(T);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ bytes[i]) * 0x100000001B3ull;
+    h ^= uint64_t(n) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    return h * 0xBF58476D1CE4E5B9ull;
+}
+
+// Non-zero: 0 marks a dynamic mesh, which never shares its instances.
+uint64_t ContentHash(const Mesh& mesh, GLsizei indexCount) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    h = HashArray(h, mesh.positions);
+    h = HashArray(h, mesh.normals);
+    h = HashArray(h, mesh.uvs);
+    h = HashArray(h, mesh.colors);
+    h = HashArray(h, mesh.indices);
+    h ^= uint64_t(indexCount);
+    return h ? h : 1;
+}
+
 }  // namespace
 
 const GpuMesh* MeshCache::Prepare(const Mesh& mesh) {
@@ -52,6 +77,7 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.version = mesh.Version();
     const size_t n = mesh.positions.size();
     gpu.drawable = false;
+    gpu.content = 0;
     if (n == 0 || mesh.indices.size() < 3) return;
     for (uint32_t i : mesh.indices) {
         if (i >= n) {
@@ -110,6 +136,7 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         hi = glm::max(hi, p);
     }
     gpu.bounds = {lo, hi};
+    gpu.content = mesh.dynamic ? 0 : ContentHash(mesh, indexCount);
     gpu.drawable = true;
 }
 

@@ -1,7 +1,9 @@
 // MeshCache: the GPU copies of meshes, keyed by Mesh* and checked with the mesh's LifeWatch (so a
 // new mesh at a freed mesh's address is never mistaken for it). A mesh is uploaded on first use
 // and again when its version changes: in place with glBufferSubData while its sizes stay the same
-// (a soft body every frame), into new storage otherwise. Owns the GL objects; Clear() them while
+// (a soft body every frame), into new storage otherwise. Each static upload records a hash of its
+// content, so that separately built copies of one shape (road pieces, boxes of one size) can be
+// drawn as instances of one mesh. Owns the GL objects; Clear() them while
 // the context is current.
 #pragma once
 
@@ -24,6 +26,15 @@ struct GpuMesh {
     bool hasNormals = false, hasUvs = false, hasColors = false;
     bool drawable = false;  // false: empty or bad indices (logged once per version)
     Bounds bounds;          // of the uploaded positions, mesh space
+    /// A 64-bit hash of the uploaded arrays for meshes that are not dynamic, 0 for dynamic
+    /// ones: two meshes with the same non-zero content draw the same triangles, so the renderer
+    /// may draw one's buffers for the other's instances.
+    uint64_t content = 0;
+
+    /// Whether `other` draws the same triangles as this one (itself, or equal content).
+    bool SameGeometry(const GpuMesh& other) const {
+        return this == &other || (content != 0 && content == other.content);
+    }
 };
 
 class MeshCache {

@@ -266,6 +266,50 @@ TEST_P(RendererTest, RenderersSharingAMeshAndAMaterialDrawInOneCallWithTheSamePi
     EXPECT_FALSE(Near(WorldPixel(shared, 0, -3), kBackground)) << "the mirrored box is drawn";
 }
 
+// Meshes built apart with equal content (one box made for each renderer) draw as instances of
+// one mesh, with the pixels they have when drawn one by one; an edited copy draws apart.
+TEST_P(RendererTest, RenderersOfEqualMeshesAndOneMaterialDrawInOneCallWithTheSamePixels) {
+    AddCamera();
+    auto material = std::make_shared<Material>(ShaderKind::Lit, "Shared");
+    material->SetColor("_BaseColor", {0.3f, 0.8f, 0.4f, 1});
+    std::vector<MeshRenderer*> renderers;
+    for (const float x : {-2.0f, 0.0f, 2.0f}) {
+        SceneObject* o = scene.CreateObject("box");
+        o->SetPosition({x, 1, 0});
+        o->SetLocalEulerAngles({30, 20 * x, 0});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(engine::MeshFactory::Box({1, 1, 1}));
+        r->SetSharedMaterial(material);
+        r->SetCastShadows(false);
+        renderers.push_back(r);
+    }
+    const std::vector<uint8_t> together = Frame();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1);
+
+    for (MeshRenderer* r : renderers)
+        r->GetMaterial();  // a copy each: nothing is drawn together
+    const std::vector<uint8_t> apart = Frame();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 3);
+    ASSERT_EQ(together.size(), apart.size());
+    int differing = 0;
+    for (size_t i = 0; i < together.size(); ++i)
+        differing += together[i] != apart[i];
+    EXPECT_EQ(differing, 0);
+    for (const float x : {-2.0f, 0.0f, 2.0f})
+        EXPECT_FALSE(Near(WorldPixel(together, x, 1), kBackground)) << "the box at " << x;
+
+    for (MeshRenderer* r : renderers)
+        r->SetSharedMaterial(material);
+    engine::Mesh& edited = *renderers[2]->GetMesh();
+    for (Vector3& p : edited.positions)
+        p *= 0.5f;
+    edited.MarkChanged();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 2) << "the two alike, then the edited one";
+    EXPECT_FALSE(Near(WorldPixel(pixels, 2, 1), kBackground)) << "the edited box is drawn";
+    EXPECT_TRUE(Near(WorldPixel(pixels, 2.4f, 1.4f), kBackground)) << "at its new size";
+}
+
 // A shape outside the view costs no draw; the one inside still shows.
 TEST_P(RendererTest, ShapesOutOfTheViewAreNotDrawn) {
     AddCamera();
