@@ -57,8 +57,8 @@ void PrintTargets(const std::map<std::string, Figures>& runs, std::FILE* out) {
          "", "BM_FrameLevelScene"},
         {"dense frame allocations", Of("BM_FrameLevelScene", "allocs/iter"), 0, true, "/frame",
          "BM_FrameLevelScene"},
-        {"first frame on screen from process start", Of("BM_FirstFrame", "ms"), 150, true, "ms",
-         "BM_FirstFrame"},
+        {"first frame on screen from process start", Of("BM_FirstFrame", "real_time_ns", 1e-6), 150,
+         true, "ms", "BM_FirstFrame"},
     };
     std::fprintf(out, "\n%-44s %12s %12s  %s\n", "figure", "measured", "target", "");
     int met = 0, measured = 0;
