@@ -15,6 +15,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/ui/TexturePaint.h"
 
 namespace game {
 
@@ -30,22 +31,11 @@ constexpr float kPixel = 2.0f / kTexHeight;
 constexpr float kEyeX = 0.95f;  // each eye's centre from the middle
 const Color kInk{0.12f, 0.13f, 0.26f, 1};
 
+using paint::Ellipse;
+using paint::Over;
+
 float Cover(float d) {
-    return std::clamp(0.5f - d / kPixel, 0.0f, 1.0f);
-}
-
-// `top` with coverage `a` over `under` (straight alpha).
-Color Over(const Color& under, const Color& top, float a) {
-    const float ta = top.a * a;
-    const float outA = ta + under.a * (1 - ta);
-    if (outA <= 0) return {0, 0, 0, 0};
-    auto mix = [&](float t, float u) { return (t * ta + u * under.a * (1 - ta)) / outA; };
-    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), outA};
-}
-
-float Ellipse(Vector2 p, Vector2 centre, Vector2 radii) {
-    const Vector2 q = (p - centre) / radii;
-    return (glm::length(q) - 1) * std::min(radii.x, radii.y);
+    return paint::Cover(d, kPixel);
 }
 
 // An open eye: white with a dark rim, a big pupil looking up (ahead), a glint.

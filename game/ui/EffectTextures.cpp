@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "game/ui/TexturePaint.h"
 
 namespace game {
 
@@ -15,23 +16,11 @@ using engine::Vector2;
 
 constexpr float kPixel = 2.0f / EffectTextures::SIZE;  // one pixel in the [-1, 1] square
 
-// Coverage of a shape at signed distance `d` (negative inside): a one-pixel ramp at the edge.
+using paint::Ellipse;
+using paint::Over;
+
 float Cover(float d) {
-    return std::clamp(0.5f - d / kPixel, 0.0f, 1.0f);
-}
-
-// `top` with coverage `a` over `under` (straight alpha).
-Color Over(const Color& under, const Color& top, float a) {
-    const float ta = top.a * a;
-    const float outA = ta + under.a * (1 - ta);
-    if (outA <= 0) return {0, 0, 0, 0};
-    auto mix = [&](float t, float u) { return (t * ta + u * under.a * (1 - ta)) / outA; };
-    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), outA};
-}
-
-float Ellipse(Vector2 p, Vector2 centre, Vector2 radii) {
-    const Vector2 q = (p - centre) / radii;
-    return (glm::length(q) - 1) * std::min(radii.x, radii.y);  // close enough near the edge
+    return paint::Cover(d, kPixel);
 }
 
 // Signed distance to a five-pointed star of outer radius r and inner ratio rf, a point up.
