@@ -126,27 +126,25 @@ void SoundManager::Stop() {
 }
 
 void SoundManager::FadeIn(engine::AudioSource& source, float seconds) {
-    SoundSource* owner = PooledSource(source);
-    engine::TweenEngine& tweens = GetEngine().Tweens();
-    if (owner) tweens.Kill(owner);  // a fade-out still running gives way
     source.SetVolume(0);
-    engine::AudioSource* s = &source;
-    tweens.To([s] { return s->Volume(); }, [s](float v) { s->SetVolume(v); }, kMusicLevel, seconds)
-        .SetEase(engine::Ease::Linear)
-        .SetUpdate(true)
-        .SetTarget(owner);
+    FadeVolume(source, kMusicLevel, seconds);
 }
 
 void SoundManager::FadeOut(engine::AudioSource& source, float seconds) {
+    engine::AudioSource* s = &source;
+    FadeVolume(source, 0.0f, seconds).OnComplete([s] { s->Stop(); });
+}
+
+engine::Tween SoundManager::FadeVolume(engine::AudioSource& source, float volume, float seconds) {
     SoundSource* owner = PooledSource(source);
     engine::TweenEngine& tweens = GetEngine().Tweens();
-    if (owner) tweens.Kill(owner);
+    if (owner) tweens.Kill(owner);  // a fade still running on the source gives way
     engine::AudioSource* s = &source;
-    tweens.To([s] { return s->Volume(); }, [s](float v) { s->SetVolume(v); }, 0.0f, seconds)
+    return tweens
+        .To([s] { return s->Volume(); }, [s](float v) { s->SetVolume(v); }, volume, seconds)
         .SetEase(engine::Ease::Linear)
         .SetUpdate(true)
-        .SetTarget(owner)
-        .OnComplete([s] { s->Stop(); });
+        .SetTarget(owner);
 }
 
 SoundSource* SoundManager::PooledSource(const engine::AudioSource& source) const {

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
 #include "game/app/Element.h"
 #include "game/ui/SoundCategory.h"
 #include "game/ui/SoundClipData.h"
@@ -103,6 +104,9 @@ private:
     void ApplyMusicLevel(bool on);
 
     SoundSource* PooledSource(const engine::AudioSource& source) const;
+    /// Tweens the source's own volume to `volume` (linear, unscaled time), replacing any fade on
+    /// it.
+    engine::Tween FadeVolume(engine::AudioSource& source, float volume, float seconds);
 
     std::vector<SoundCategory> _reportedMissing;  // said once each
     SoundCategory _music = SoundCategory::None;
