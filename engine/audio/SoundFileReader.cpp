@@ -24,13 +24,7 @@ bool SoundFileReader::Open(const std::string& path, std::string* reason) {
         *reason = fmt::format("not a sound file that can be read ({})", sf_strerror(nullptr));
         return false;
     }
-    if (info.channels != 1 && info.channels != 2) {
-        *reason = fmt::format("{} channels: only mono and stereo are read", info.channels);
-        sf_close(file);
-        return false;
-    }
-    if (info.frames <= 0) {
-        *reason = "no samples";
+    if (!CheckSoundShape(info.channels, info.samplerate, info.frames, reason)) {
         sf_close(file);
         return false;
     }

@@ -17,7 +17,7 @@ public:
     SoundFileReader& operator=(const SoundFileReader&) = delete;
 
     /// Opens `path` (closing any file open before); false with `reason` set when it cannot be
-    /// read or is not mono or stereo.
+    /// read or has a shape the game does not play (CheckSoundShape).
     bool Open(const std::string& path, std::string* reason);
     bool IsOpen() const { return file_ != nullptr; }
     int Channels() const { return channels_; }

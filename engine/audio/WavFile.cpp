@@ -46,6 +46,22 @@ sf_count_t Tell(void* user) {
 
 }  // namespace
 
+bool CheckSoundShape(int channels, int sampleRate, int64_t frames, std::string* reason) {
+    if (channels != 1 && channels != 2) {
+        *reason = fmt::format("{} channels: only mono and stereo are read", channels);
+        return false;
+    }
+    if (sampleRate < 1000 || sampleRate > 384000) {
+        *reason = fmt::format("sample rate {} Hz is out of range", sampleRate);
+        return false;
+    }
+    if (frames <= 0) {
+        *reason = "no samples";
+        return false;
+    }
+    return true;
+}
+
 void FloatsToPcm16(const float* in, int16_t* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         out[i] = static_cast<int16_t>(
@@ -62,13 +78,7 @@ bool ParseWav(const std::vector<uint8_t>& bytes, WavData* out, std::string* reas
         return false;
     }
     bool ok = false;
-    if (info.channels != 1 && info.channels != 2) {
-        *reason = fmt::format("{} channels: only mono and stereo are read", info.channels);
-    } else if (info.samplerate < 1000 || info.samplerate > 384000) {
-        *reason = fmt::format("sample rate {} Hz is out of range", info.samplerate);
-    } else if (info.frames <= 0) {
-        *reason = "no samples";
-    } else {
+    if (CheckSoundShape(info.channels, info.samplerate, info.frames, reason)) {
         // Every sample format is read as floats (full scale 1.0) and made 16-bit here.
         std::vector<float> floats(static_cast<std::size_t>(info.frames) * info.channels);
         const sf_count_t read = sf_readf_float(file, floats.data(), info.frames);

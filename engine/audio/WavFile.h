@@ -18,6 +18,10 @@ struct WavData {
 /// Reads `path`; false with `reason` set (without the file's name) when it cannot.
 bool ReadWavFile(const std::string& path, WavData* out, std::string* reason);
 
+/// Whether a decoded sound of this shape is one the game plays: mono or stereo, 1,000 to
+/// 384,000 Hz, at least one frame; false with `reason` set.
+bool CheckSoundShape(int channels, int sampleRate, int64_t frames, std::string* reason);
+
 /// Samples at full scale 1.0 made 16-bit, rounded; louder ones are clipped, not wrapped round.
 void FloatsToPcm16(const float* in, int16_t* out, std::size_t count);
 
