@@ -164,7 +164,8 @@ inline void StoreLanes(PaddedPoint* __restrict x, const uint32_t* q, int first, 
 // gives way in compression instead of buckling into folds). All particles of a cloth share one
 // inverse mass (or 0 when pinned), so the two XPBD denominators are computed once. Blocks of 4
 // constraints that share no particle (`free`) run side by side with the same arithmetic; with
-// `shared` (no particle pinned) without looking up the pairs' masses.
+// `shared` (no particle pinned) without looking up the pairs' masses. On the positions padded to
+// 16 bytes (`s.padded`, one load and one store per particle), which the volume then finishes.
 void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                     const std::vector<float>& rest, const std::vector<uint8_t>& free, float scale,
                     float alpha, float alphaShort, bool shared) {
@@ -175,13 +176,8 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
     const float invLong = 1 / (2 * w0 + alpha), invShort = 1 / (2 * w0 + alphaShort);
     const size_t count = rest.size();
     size_t k = 0;
-#if defined(__SSE__)
-    // On a copy of the positions padded to 16 bytes: one load and one store per particle.
-    const size_t n = s.x.size();
-    Vector3* __restrict positions = s.x.data();
     PaddedPoint* __restrict x = s.padded.data();
-    for (size_t i = 0; i < n; ++i)
-        x[i].p = positions[i];
+#if defined(__SSE__)
     const size_t blocks = std::min(free.size(), count / 4);
     const __m128 vW0 = _mm_set1_ps(w0), vLong = _mm_set1_ps(invLong),
                  vShort = _mm_set1_ps(invShort), vAlpha = _mm_set1_ps(alpha),
@@ -248,29 +244,26 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
         StoreLanes(x, q, 1, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)), _mm_sub_ps(by, _mm_mul_ps(cy, wj)),
                    _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
     }
-    for (; k < count; ++k)
-        SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
-                      alphaShort);
-    for (size_t i = 0; i < n; ++i)
-        positions[i] = x[i].p;
 #else
     (void)free;
     (void)shared;
-    Vector3* __restrict x = s.x.data();
+#endif
     for (; k < count; ++k)
         SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
                       alphaShort);
-#endif
 }
 
 // The one volume constraint (XPBD, gradient = the area-weighted vertex normals, so the
 // correction moves each particle along its normal in proportion to its inverse mass), with the
 // correction per substep clamped. Works in 6× volume units to save the divisions; `origin` is a
 // point near the body (the volume of a closed mesh does not depend on it; precision does).
+// Starts from the padded positions the distance constraints left and writes the corrected ones
+// back to `s.x`.
 void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     const size_t n = s.x.size();
     Vector3* __restrict x = s.x.data();
     Vector3* __restrict prev = s.prev.data();
+    const PaddedPoint* __restrict px = s.padded.data();
     PaddedPoint* __restrict g = s.gradient.data();
     const float* __restrict w = s.w.data();
     std::fill(g, g + n, PaddedPoint{});
@@ -284,8 +277,9 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     // arithmetic as one face at a time, then added to the corners' gradients face by face (so
     // every sum keeps its order).
     PaddedPoint* __restrict rel = s.relative.data();
+    const __m128 o = _mm_setr_ps(origin.x, origin.y, origin.z, 0);
     for (size_t i = 0; i < n; ++i)
-        rel[i].p = x[i] - origin;
+        _mm_store_ps(&rel[i].p.x, _mm_sub_ps(_mm_load_ps(&px[i].p.x), o));
     for (; k + 12 <= end; k += 12) {
         __m128 ax = _mm_load_ps(&rel[t[k]].p.x), ay = _mm_load_ps(&rel[t[k + 3]].p.x),
                az = _mm_load_ps(&rel[t[k + 6]].p.x), aw = _mm_load_ps(&rel[t[k + 9]].p.x);
@@ -327,7 +321,7 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
 #endif
     for (; k + 2 < end; k += 3) {
         const uint32_t ia = t[k], ib = t[k + 1], ic = t[k + 2];
-        const Vector3 a = x[ia] - origin, b = x[ib] - origin, c = x[ic] - origin;
+        const Vector3 a = px[ia].p - origin, b = px[ib].p - origin, c = px[ic].p - origin;
         const Vector3 bc = glm::cross(b, c);
         volume6 += glm::dot(a, bc);
         g[ia].p += bc;
@@ -339,7 +333,11 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
         denom6 += w[i] * glm::dot(g[i].p, g[i].p);
     // With ∇V = g/6: Δx = -C w ∇V / (Σ w|∇V|² + α) = -6 C w g / (denom6 + 36 α).
     const float denom = denom6 + 36 * p.alphaVolume;
-    if (denom < 1e-12f) return;
+    if (denom < 1e-12f) {
+        for (size_t i = 0; i < n; ++i)
+            x[i] = px[i].p;
+        return;
+    }
     const float c =
         std::clamp(volume6 / 6 - p.targetVolume, -p.maxVolumeCorrection, p.maxVolumeCorrection);
     const float lambda = -6 * c / denom;
@@ -351,37 +349,46 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
         size_t i = 0;
 #if defined(__SSE__)
         if (p.shared) {
-            // Four particles at a time: their gradient rows scaled, laid out as the 12 floats
-            // of their positions, added to the positions and (in part) to the previous ones.
+            // Four particles at a time: their gradient rows scaled and added to their padded
+            // rows, both laid out as the 12 floats of their positions; the correction is added
+            // (in part) to the previous positions too.
             const __m128 scale = _mm_set1_ps(lambda * w[0]), keep = _mm_set1_ps(still);
             float* fx = &x[0].x;
             float* fp = &prev[0].x;
+            // Four 16-byte rows as the 12 floats of four positions.
+            const auto flatten = [](__m128 r0, __m128 r1, __m128 r2, __m128 r3, __m128* flat) {
+                const __m128 zx = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(0, 0, 2, 2));
+                const __m128 zz = _mm_shuffle_ps(r2, r3, _MM_SHUFFLE(0, 0, 2, 2));
+                flat[0] = _mm_shuffle_ps(r0, zx, _MM_SHUFFLE(2, 0, 1, 0));
+                flat[1] = _mm_shuffle_ps(r1, r2, _MM_SHUFFLE(1, 0, 2, 1));
+                flat[2] = _mm_shuffle_ps(zz, r3, _MM_SHUFFLE(2, 1, 2, 0));
+            };
             for (; i + 4 <= n; i += 4) {
-                const __m128 d0 = _mm_mul_ps(_mm_load_ps(&g[i].p.x), scale),
-                             d1 = _mm_mul_ps(_mm_load_ps(&g[i + 1].p.x), scale),
-                             d2 = _mm_mul_ps(_mm_load_ps(&g[i + 2].p.x), scale),
-                             d3 = _mm_mul_ps(_mm_load_ps(&g[i + 3].p.x), scale);
-                const __m128 zx = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(0, 0, 2, 2));
-                const __m128 zz = _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(0, 0, 2, 2));
-                const __m128 flat[3] = {_mm_shuffle_ps(d0, zx, _MM_SHUFFLE(2, 0, 1, 0)),
-                                        _mm_shuffle_ps(d1, d2, _MM_SHUFFLE(1, 0, 2, 1)),
-                                        _mm_shuffle_ps(zz, d3, _MM_SHUFFLE(2, 1, 2, 0))};
+                __m128 d[4], flatD[3], flatX[3];
+                for (int u = 0; u < 4; ++u)
+                    d[u] = _mm_mul_ps(_mm_load_ps(&g[i + u].p.x), scale);
+                flatten(d[0], d[1], d[2], d[3], flatD);
+                flatten(_mm_add_ps(_mm_load_ps(&px[i].p.x), d[0]),
+                        _mm_add_ps(_mm_load_ps(&px[i + 1].p.x), d[1]),
+                        _mm_add_ps(_mm_load_ps(&px[i + 2].p.x), d[2]),
+                        _mm_add_ps(_mm_load_ps(&px[i + 3].p.x), d[3]), flatX);
                 for (int u = 0; u < 3; ++u) {
-                    float* px = fx + 3 * i + 4 * u;
                     float* pp = fp + 3 * i + 4 * u;
-                    _mm_storeu_ps(px, _mm_add_ps(_mm_loadu_ps(px), flat[u]));
-                    _mm_storeu_ps(pp, _mm_add_ps(_mm_loadu_ps(pp), _mm_mul_ps(flat[u], keep)));
+                    _mm_storeu_ps(fx + 3 * i + 4 * u, flatX[u]);
+                    _mm_storeu_ps(pp, _mm_add_ps(_mm_loadu_ps(pp), _mm_mul_ps(flatD[u], keep)));
                 }
             }
         }
 #endif
         for (; i < n; ++i) {
             const Vector3 d = g[i].p * (lambda * w[i]);
-            x[i] += d;
+            x[i] = px[i].p + d;
             prev[i] += d * still;
         }
         return;
     }
+    for (size_t i = 0; i < n; ++i)
+        x[i] = px[i].p;
     Vector3 drift(0), centre(0);  // the body's mean motion so far in the substep, its centre
     for (size_t i = 0; i < n; ++i) {
         drift += x[i] - prev[i];
@@ -821,8 +828,11 @@ void SoftBodySolver::Step(float dt) {
         }
         const std::vector<float>& edgeRest = puddle ? s.edgeGoal : s.edgeRest;
         const std::vector<float>& bendRest = puddle ? s.bendGoal : s.bendRest;
+        PaddedPoint* padded = s.padded.data();
         for (int step = 0; step < count; ++step) {
             Predict(s, uniform, p.h, zones, shared);
+            for (size_t i = 0; i < n; ++i)
+                padded[i].p = s.x[i];
             SolveDistances(s, s.edges, edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
                            p.alphaEdgeShort, shared);
             if (step == 0)
