@@ -69,16 +69,16 @@ void OrderIndependent(std::vector<uint32_t>& pairs, std::vector<float>& rest, si
     rest.swap(sortedRest);
 }
 
-// Per block of 4 consecutive constraints: 1 when its 8 particles are all distinct, so the
+// Per block of `size` consecutive constraints: 1 when its particles are all distinct, so the
 // solver may run the block's constraints side by side (SIMD) with the same result.
-std::vector<uint8_t> FreeBlocks(const std::vector<uint32_t>& pairs) {
-    const size_t blocks = pairs.size() / 8;
+std::vector<uint8_t> FreeBlocks(const std::vector<uint32_t>& pairs, size_t size) {
+    const size_t blocks = pairs.size() / (2 * size);
     std::vector<uint8_t> free(blocks, 0);
     for (size_t b = 0; b < blocks; ++b) {
-        const uint32_t* q = &pairs[8 * b];
+        const uint32_t* q = &pairs[2 * size * b];
         bool distinct = true;
-        for (int u = 0; u < 8 && distinct; ++u)
-            for (int t = u + 1; t < 8; ++t)
+        for (size_t u = 0; u < 2 * size && distinct; ++u)
+            for (size_t t = u + 1; t < 2 * size; ++t)
                 distinct = distinct && q[u] != q[t];
         free[b] = distinct ? 1 : 0;
     }
@@ -221,8 +221,10 @@ void ClothActor::Build() {
     OrderIndependent(s.bends, s.bendRest, n);
     s.edgeGoal = s.edgeRest;
     s.bendGoal = s.bendRest;
-    s.edgeFree = FreeBlocks(s.edges);
-    s.bendFree = FreeBlocks(s.bends);
+    s.edgeFree = FreeBlocks(s.edges, 4);
+    s.bendFree = FreeBlocks(s.bends, 4);
+    s.edgeFree8 = FreeBlocks(s.edges, 8);
+    s.bendFree8 = FreeBlocks(s.bends, 8);
     float meanEdge = 0;
     for (float l : s.edgeRest)
         meanEdge += l;

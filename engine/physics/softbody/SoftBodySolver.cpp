@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/softbody/ClothActor.h"
 #include "engine/physics/softbody/ClothState.h"
+#include "engine/physics/softbody/DistanceConstraints.h"
 #include "engine/physics/softbody/ForceZone.h"
 #include "engine/physics/softbody/ParticleCollision.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
@@ -85,16 +86,6 @@ struct StepParams {
     bool shared = false;  // every particle has the shared inverse mass (none pinned)
 };
 
-// 1/sqrt(x) for x > 0: the hardware estimate refined by one Newton step (about 1e-6 relative).
-inline float InvSqrt(float x) {
-#if defined(__SSE__)
-    const float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
-    return y * (1.5f - 0.5f * x * y * y);
-#else
-    return 1 / std::sqrt(x);
-#endif
-}
-
 // The part of a pressure or shape correction `d` that does not become velocity, for a particle
 // that moved `moved` so far in the substep (relative to the body's rigid motion). Only
 // kVolumeVelocity of a correction turns into speed (a body that fills up again does not jump);
@@ -106,151 +97,6 @@ inline float Still(const Vector3& moved, const Vector3& d, float settle) {
     const float d2 = glm::dot(d, d);
     const float cancelled = against > 0 && d2 > 0 ? settle * std::min(1.0f, against / d2) : 0.0f;
     return (1 - cancelled) * (1 - kVolumeVelocity);
-}
-
-inline Vector3& At(Vector3& p) {
-    return p;
-}
-inline Vector3& At(PaddedPoint& p) {
-    return p.p;
-}
-
-// One distance constraint k (XPBD); `den` from the shared inverse mass when both match it.
-template <class Point>
-inline void SolveDistance(Point* __restrict x, const float* __restrict w, uint32_t i, uint32_t j,
-                          float restLength, float w0, float invLong, float invShort, float alpha,
-                          float alphaShort) {
-    const float wi = w[i], wj = w[j];
-    const Vector3 d = At(x[j]) - At(x[i]);
-    const float len2 = glm::dot(d, d);
-    if (len2 < 1e-18f) return;
-    const float inv = InvSqrt(len2);
-    const float c = len2 * inv - restLength;
-    float den;
-    if (wi == w0 && wj == w0) {
-        den = c < 0 ? invShort : invLong;
-    } else {
-        const float wsum = wi + wj;
-        if (wsum == 0) return;
-        den = 1 / (wsum + (c < 0 ? alphaShort : alpha));
-    }
-    const Vector3 corr = d * (c * inv * den);
-    At(x[i]) += corr * wi;
-    At(x[j]) -= corr * wj;
-}
-
-#if defined(__SSE__)
-// Four particles' rows (every other index of `q`, from `first`) as x, y and z lanes, and back.
-inline void LoadLanes(const PaddedPoint* __restrict x, const uint32_t* q, int first, __m128& vx,
-                      __m128& vy, __m128& vz) {
-    __m128 vw = _mm_load_ps(&x[q[first + 6]].p.x);
-    vx = _mm_load_ps(&x[q[first]].p.x);
-    vy = _mm_load_ps(&x[q[first + 2]].p.x);
-    vz = _mm_load_ps(&x[q[first + 4]].p.x);
-    _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
-}
-inline void StoreLanes(PaddedPoint* __restrict x, const uint32_t* q, int first, __m128 vx,
-                       __m128 vy, __m128 vz) {
-    __m128 vw = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
-    _mm_store_ps(&x[q[first]].p.x, vx);
-    _mm_store_ps(&x[q[first + 2]].p.x, vy);
-    _mm_store_ps(&x[q[first + 4]].p.x, vz);
-    _mm_store_ps(&x[q[first + 6]].p.x, vw);
-}
-#endif
-
-// Distance constraints; `alphaShort` applies to a pair closer than its rest length (a slack skin
-// gives way in compression instead of buckling into folds). All particles of a cloth share one
-// inverse mass (or 0 when pinned), so the two XPBD denominators are computed once. Blocks of 4
-// constraints that share no particle (`free`) run side by side with the same arithmetic; with
-// `shared` (no particle pinned) without looking up the pairs' masses. On the positions padded to
-// 16 bytes (`s.padded`, one load and one store per particle), which the volume then finishes.
-void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
-                    const std::vector<float>& rest, const std::vector<uint8_t>& free, float scale,
-                    float alpha, float alphaShort, bool shared) {
-    const float* __restrict w = s.w.data();
-    const uint32_t* __restrict ij = pairs.data();
-    const float* __restrict r = rest.data();
-    const float w0 = s.particleMass > 0 ? 1 / s.particleMass : 0;
-    const float invLong = 1 / (2 * w0 + alpha), invShort = 1 / (2 * w0 + alphaShort);
-    const size_t count = rest.size();
-    size_t k = 0;
-    PaddedPoint* __restrict x = s.padded.data();
-#if defined(__SSE__)
-    const size_t blocks = std::min(free.size(), count / 4);
-    const __m128 vW0 = _mm_set1_ps(w0), vLong = _mm_set1_ps(invLong),
-                 vShort = _mm_set1_ps(invShort), vAlpha = _mm_set1_ps(alpha),
-                 vAlphaShort = _mm_set1_ps(alphaShort), vScale = _mm_set1_ps(scale),
-                 vHalf = _mm_set1_ps(0.5f), vThreeHalves = _mm_set1_ps(1.5f),
-                 vTiny = _mm_set1_ps(1e-18f), vZero = _mm_setzero_ps(), vOne = _mm_set1_ps(1);
-    for (size_t b = 0; b < blocks; ++b, k += 4) {
-        const uint32_t* q = ij + 2 * k;
-        if (!free[b]) {
-            for (size_t u = 0; u < 4; ++u)
-                SolveDistance(x, w, q[2 * u], q[2 * u + 1], r[k + u] * scale, w0, invLong, invShort,
-                              alpha, alphaShort);
-            continue;
-        }
-        __m128 ax, ay, az, bx, by, bz;
-        LoadLanes(x, q, 0, ax, ay, az);
-        LoadLanes(x, q, 1, bx, by, bz);
-        const __m128 dx = _mm_sub_ps(bx, ax), dy = _mm_sub_ps(by, ay), dz = _mm_sub_ps(bz, az);
-        const __m128 len2 =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-        const __m128 y = _mm_rsqrt_ps(len2);
-        const __m128 inv = _mm_mul_ps(
-            y, _mm_sub_ps(vThreeHalves, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(vHalf, len2), y), y)));
-        const __m128 c = _mm_sub_ps(_mm_mul_ps(len2, inv), _mm_mul_ps(_mm_loadu_ps(r + k), vScale));
-        if (shared) {
-            // Every particle of the cloth has the shared inverse mass (none pinned).
-            const __m128 shorter = _mm_cmplt_ps(c, vZero);
-            const __m128 den =
-                _mm_or_ps(_mm_and_ps(shorter, vShort), _mm_andnot_ps(shorter, vLong));
-            const __m128 scaleCorr =
-                _mm_andnot_ps(_mm_cmplt_ps(len2, vTiny), _mm_mul_ps(_mm_mul_ps(c, inv), den));
-            const __m128 cx = _mm_mul_ps(_mm_mul_ps(dx, scaleCorr), vW0),
-                         cy = _mm_mul_ps(_mm_mul_ps(dy, scaleCorr), vW0),
-                         cz = _mm_mul_ps(_mm_mul_ps(dz, scaleCorr), vW0);
-            StoreLanes(x, q, 0, _mm_add_ps(ax, cx), _mm_add_ps(ay, cy), _mm_add_ps(az, cz));
-            StoreLanes(x, q, 1, _mm_sub_ps(bx, cx), _mm_sub_ps(by, cy), _mm_sub_ps(bz, cz));
-            continue;
-        }
-        const __m128 wi = _mm_setr_ps(w[q[0]], w[q[2]], w[q[4]], w[q[6]]),
-                     wj = _mm_setr_ps(w[q[1]], w[q[3]], w[q[5]], w[q[7]]);
-        const __m128 shorter = _mm_cmplt_ps(c, vZero);
-        const __m128 uniform = _mm_and_ps(_mm_cmpeq_ps(wi, vW0), _mm_cmpeq_ps(wj, vW0));
-        const __m128 wsum = _mm_add_ps(wi, wj);
-        __m128 den;
-        if (_mm_movemask_ps(uniform) == 0xF) {
-            den = _mm_or_ps(_mm_and_ps(shorter, vShort), _mm_andnot_ps(shorter, vLong));
-        } else {
-            const __m128 a =
-                _mm_or_ps(_mm_and_ps(shorter, vAlphaShort), _mm_andnot_ps(shorter, vAlpha));
-            const __m128 general = _mm_div_ps(vOne, _mm_add_ps(wsum, a));
-            const __m128 fast =
-                _mm_or_ps(_mm_and_ps(shorter, vShort), _mm_andnot_ps(shorter, vLong));
-            den = _mm_or_ps(_mm_and_ps(uniform, fast), _mm_andnot_ps(uniform, general));
-            // Both pinned: no correction.
-            den = _mm_andnot_ps(_mm_andnot_ps(uniform, _mm_cmpeq_ps(wsum, vZero)), den);
-        }
-        // Degenerate pairs get no correction.
-        const __m128 scaleCorr =
-            _mm_andnot_ps(_mm_cmplt_ps(len2, vTiny), _mm_mul_ps(_mm_mul_ps(c, inv), den));
-        const __m128 cx = _mm_mul_ps(dx, scaleCorr), cy = _mm_mul_ps(dy, scaleCorr),
-                     cz = _mm_mul_ps(dz, scaleCorr);
-        StoreLanes(x, q, 0, _mm_add_ps(ax, _mm_mul_ps(cx, wi)), _mm_add_ps(ay, _mm_mul_ps(cy, wi)),
-                   _mm_add_ps(az, _mm_mul_ps(cz, wi)));
-        StoreLanes(x, q, 1, _mm_sub_ps(bx, _mm_mul_ps(cx, wj)), _mm_sub_ps(by, _mm_mul_ps(cy, wj)),
-                   _mm_sub_ps(bz, _mm_mul_ps(cz, wj)));
-    }
-#else
-    (void)free;
-    (void)shared;
-#endif
-    for (; k < count; ++k)
-        SolveDistance(x, w, ij[2 * k], ij[2 * k + 1], r[k] * scale, w0, invLong, invShort, alpha,
-                      alphaShort);
 }
 
 // The one volume constraint (XPBD, gradient = the area-weighted vertex normals, so the
@@ -833,11 +679,11 @@ void SoftBodySolver::Step(float dt) {
             Predict(s, uniform, p.h, zones, shared);
             for (size_t i = 0; i < n; ++i)
                 padded[i].p = s.x[i];
-            SolveDistances(s, s.edges, edgeRest, s.edgeFree, p.stretchScale, p.alphaEdge,
-                           p.alphaEdgeShort, shared);
+            SolveDistances(s, s.edges, edgeRest, s.edgeFree, s.edgeFree8, p.stretchScale,
+                           p.alphaEdge, p.alphaEdgeShort, shared);
             if (step == 0)
-                SolveDistances(s, s.bends, bendRest, s.bendFree, p.stretchScale, p.alphaBend,
-                               p.alphaBend, shared);
+                SolveDistances(s, s.bends, bendRest, s.bendFree, s.bendFree8, p.stretchScale,
+                               p.alphaBend, p.alphaBend, shared);
             SolveVolume(s, p, origin);
             if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle);
             CollideParticles(s, p.h);
