@@ -17,6 +17,7 @@
 #include "engine/physics/softbody/SoftBodyCollider.h"
 #include "engine/physics/softbody/SoftBodyWorld.h"
 #include "engine/physics/softbody/SoftBodyWorldImpl.h"
+#include "engine/physics/softbody/VolumeGradient.h"
 
 namespace engine {
 
@@ -112,68 +113,7 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
     const PaddedPoint* __restrict px = s.padded.data();
     PaddedPoint* __restrict g = s.gradient.data();
     const float* __restrict w = s.w.data();
-    std::fill(g, g + n, PaddedPoint{});
-    float volume6 = 0;
-    const uint32_t* __restrict t = s.triangles.data();
-    const size_t end = s.triangles.size();
-    size_t k = 0;
-#if defined(__SSE__)
-    // Four faces side by side: their corners (about `origin`, one 16-byte row per particle)
-    // turned into x, y and z lanes, the three corner terms and the volume term with the same
-    // arithmetic as one face at a time, then added to the corners' gradients face by face (so
-    // every sum keeps its order).
-    PaddedPoint* __restrict rel = s.relative.data();
-    const __m128 o = _mm_setr_ps(origin.x, origin.y, origin.z, 0);
-    for (size_t i = 0; i < n; ++i)
-        _mm_store_ps(&rel[i].p.x, _mm_sub_ps(_mm_load_ps(&px[i].p.x), o));
-    for (; k + 12 <= end; k += 12) {
-        __m128 ax = _mm_load_ps(&rel[t[k]].p.x), ay = _mm_load_ps(&rel[t[k + 3]].p.x),
-               az = _mm_load_ps(&rel[t[k + 6]].p.x), aw = _mm_load_ps(&rel[t[k + 9]].p.x);
-        __m128 bx = _mm_load_ps(&rel[t[k + 1]].p.x), by = _mm_load_ps(&rel[t[k + 4]].p.x),
-               bz = _mm_load_ps(&rel[t[k + 7]].p.x), bw = _mm_load_ps(&rel[t[k + 10]].p.x);
-        __m128 cx = _mm_load_ps(&rel[t[k + 2]].p.x), cy = _mm_load_ps(&rel[t[k + 5]].p.x),
-               cz = _mm_load_ps(&rel[t[k + 8]].p.x), cw = _mm_load_ps(&rel[t[k + 11]].p.x);
-        _MM_TRANSPOSE4_PS(ax, ay, az, aw);
-        _MM_TRANSPOSE4_PS(bx, by, bz, bw);
-        _MM_TRANSPOSE4_PS(cx, cy, cz, cw);
-        // cross(u, v) = (u.y v.z - v.y u.z, u.z v.x - v.z u.x, u.x v.y - v.x u.y), as glm.
-        const auto cross = [](__m128 ux, __m128 uy, __m128 uz, __m128 vx, __m128 vy, __m128 vz,
-                              __m128& ox, __m128& oy, __m128& oz) {
-            ox = _mm_sub_ps(_mm_mul_ps(uy, vz), _mm_mul_ps(vy, uz));
-            oy = _mm_sub_ps(_mm_mul_ps(uz, vx), _mm_mul_ps(vz, ux));
-            oz = _mm_sub_ps(_mm_mul_ps(ux, vy), _mm_mul_ps(vx, uy));
-        };
-        __m128 bcx, bcy, bcz, cax, cay, caz, abx, aby, abz;
-        cross(bx, by, bz, cx, cy, cz, bcx, bcy, bcz);
-        cross(cx, cy, cz, ax, ay, az, cax, cay, caz);
-        cross(ax, ay, az, bx, by, bz, abx, aby, abz);
-        alignas(16) float volume[4];
-        _mm_store_ps(volume, _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bcx), _mm_mul_ps(ay, bcy)),
-                                        _mm_mul_ps(az, bcz)));
-        volume6 += volume[0];
-        volume6 += volume[1];
-        volume6 += volume[2];
-        volume6 += volume[3];
-        __m128 zero0 = _mm_setzero_ps(), zero1 = _mm_setzero_ps(), zero2 = _mm_setzero_ps();
-        _MM_TRANSPOSE4_PS(bcx, bcy, bcz, zero0);
-        _MM_TRANSPOSE4_PS(cax, cay, caz, zero1);
-        _MM_TRANSPOSE4_PS(abx, aby, abz, zero2);
-        const __m128 terms[12] = {bcx, cax, abx, bcy, cay, aby, bcz, caz, abz, zero0, zero1, zero2};
-        for (int u = 0; u < 12; ++u) {
-            float* row = &g[t[k + u]].p.x;
-            _mm_store_ps(row, _mm_add_ps(_mm_load_ps(row), terms[u]));
-        }
-    }
-#endif
-    for (; k + 2 < end; k += 3) {
-        const uint32_t ia = t[k], ib = t[k + 1], ic = t[k + 2];
-        const Vector3 a = px[ia].p - origin, b = px[ib].p - origin, c = px[ic].p - origin;
-        const Vector3 bc = glm::cross(b, c);
-        volume6 += glm::dot(a, bc);
-        g[ia].p += bc;
-        g[ib].p += glm::cross(c, a);
-        g[ic].p += glm::cross(a, b);
-    }
+    const float volume6 = VolumeGradient(s, origin);
     float denom6 = 0;  // Σ w |6∇V|²
     for (size_t i = 0; i < n; ++i)
         denom6 += w[i] * glm::dot(g[i].p, g[i].p);
