@@ -254,6 +254,7 @@ void ClothActor::Build() {
     s.contactPoint.assign(n, Vector3(0));
     s.contactNormal.assign(n, Vector3(0));
     s.touching.assign(n, 0);
+    s.touched.reserve(n);
     s.touchNormal.assign(n, Vector3(0));
     s.touchPush.assign(n, 0);
     s.tris.reserve(kTriangleCapacity);

@@ -83,6 +83,7 @@ struct ClothState {
     std::vector<float> contactDistance;
     std::vector<Vector3> contactPoint, contactNormal;
     std::vector<uint8_t> touching;  // touched a surface this substep
+    std::vector<uint32_t> touched;  // the touching particles, in order
     std::vector<Vector3> touchNormal;
     std::vector<float> touchPush;  // m moved out along touchNormal this substep
     std::vector<BodyPush> pushes;

@@ -230,6 +230,7 @@ void CollideParticle(ClothState& s, size_t i, float h) {
 void CollideParticles(ClothState& s, float h) {
     const size_t n = s.x.size();
     size_t i = 0;
+    s.touched.clear();  // within the capacity of one entry per particle
 #if defined(__SSE__)
     // A few mesh faces only (the common case on a road): four particles at a time are tested
     // against each face's box and plane first, with the same comparisons as one at a time; a
@@ -277,12 +278,15 @@ void CollideParticles(ClothState& s, float h) {
                     CollideParticle(s, i + u, h);
                 else
                     s.touching[i + u] = 0;
+                if (s.touching[i + u]) s.touched.push_back(static_cast<uint32_t>(i + u));
             }
         }
     }
 #endif
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         CollideParticle(s, i, h);
+        if (s.touching[i]) s.touched.push_back(static_cast<uint32_t>(i));
+    }
 }
 
 }  // namespace engine

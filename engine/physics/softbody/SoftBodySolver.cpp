@@ -278,15 +278,13 @@ void GoalLengths(const ClothState& s, const std::vector<uint32_t>& pairs, const 
 void DampDeformation(ClothState& s, float keep, float brake) {
     const size_t n = s.x.size();
     Vector3 c(0), vc(0), contact(0);
-    int touching = 0;
     for (size_t i = 0; i < n; ++i) {
         c += s.x[i];
         vc += s.v[i];
-        if (s.touching[i]) {
-            contact += s.x[i];
-            ++touching;
-        }
     }
+    for (const uint32_t i : s.touched)
+        contact += s.x[i];
+    const int touching = static_cast<int>(s.touched.size());
     c /= static_cast<float>(n);
     vc /= static_cast<float>(n);
     Vector3 L(0);
@@ -379,18 +377,42 @@ void Predict(ClothState& s, const Vector3& uniform, float h, bool zones, bool sh
     }
 }
 
+// The velocity of touching particle i from its positions, with friction, bounce and stickiness,
+// then damping.
+inline void TouchVelocity(ClothState& s, const StepParams& p, size_t i, float inv) {
+    Vector3 v = (s.x[i] - s.prev[i]) * inv;
+    const Vector3 nrm = s.touchNormal[i];
+    float vn = glm::dot(v, nrm);
+    // Sliding loses a fraction of its speed per substep; a slip slower than the friction of this
+    // substep's push holds (static friction: the particle is put back where it touched), so a
+    // body at rest does not creep.
+    Vector3 vt = v - nrm * vn;
+    const float hold = p.staticFriction * s.touchPush[i] * inv;
+    if (glm::dot(vt, vt) <= hold * hold) {
+        s.x[i] -= vt * p.h;
+        vt = Vector3(0);
+    } else {
+        vt *= p.frictionKeep;
+    }
+    // The push out of the surface only cancels the approach (then bounces a part of it):
+    // resolving a penetration never adds separating speed, so a body pressed into the road by
+    // its own volume correction does not pop off it.
+    const float incoming = vn - s.touchPush[i] * inv;
+    vn = incoming < 0 ? -p.bounciness * incoming : incoming;
+    vn -= p.stickiness * 10.0f * p.h;  // pulled back towards the surface
+    v = vt + nrm * vn;
+    s.v[i] = v * p.damping;
+}
+
 // Velocities from positions, then friction, bounce and stickiness at touches, then damping.
-// With no pinned particle (`shared`) the untouched velocities are first found four floats at a
-// time for every particle; the touching ones are then done again one by one.
+// With no pinned particle (`shared`) the velocities are first found four floats at a time for
+// every particle; the touching ones (the collision pass lists them) are then done again.
 void UpdateVelocities(ClothState& s, const StepParams& p, bool shared) {
     const float inv = 1 / p.h;
     const size_t n = s.x.size();
-    Vector3* __restrict x = s.x.data();
+    const Vector3* __restrict x = s.x.data();
     const Vector3* __restrict prev = s.prev.data();
     Vector3* __restrict vel = s.v.data();
-    const float* __restrict w = s.w.data();
-    const uint8_t* __restrict touching = s.touching.data();
-    bool flat = false;
 #if defined(__SSE__)
     if (shared) {
         const float* fx = &x[0].x;
@@ -405,37 +427,19 @@ void UpdateVelocities(ClothState& s, const StepParams& p, bool shared) {
                            vkeep));
         for (; f < 3 * n; ++f)
             fv[f] = (fx[f] - fp[f]) * inv * p.damping;
-        flat = true;
+        for (const uint32_t i : s.touched)
+            TouchVelocity(s, p, i, inv);
+        return;
     }
 #else
     (void)shared;
 #endif
     for (size_t i = 0; i < n; ++i) {
-        if (w[i] == 0 || (flat && !touching[i])) continue;
-        Vector3 v = (x[i] - prev[i]) * inv;
-        if (touching[i]) {
-            const Vector3 nrm = s.touchNormal[i];
-            float vn = glm::dot(v, nrm);
-            // Sliding loses a fraction of its speed per substep; a slip slower than the
-            // friction of this substep's push holds (static friction: the particle is put back
-            // where it touched), so a body at rest does not creep.
-            Vector3 vt = v - nrm * vn;
-            const float hold = p.staticFriction * s.touchPush[i] * inv;
-            if (glm::dot(vt, vt) <= hold * hold) {
-                x[i] -= vt * p.h;
-                vt = Vector3(0);
-            } else {
-                vt *= p.frictionKeep;
-            }
-            // The push out of the surface only cancels the approach (then bounces a part of
-            // it): resolving a penetration never adds separating speed, so a body pressed into
-            // the road by its own volume correction does not pop off it.
-            const float incoming = vn - s.touchPush[i] * inv;
-            vn = incoming < 0 ? -p.bounciness * incoming : incoming;
-            vn -= p.stickiness * 10.0f * p.h;  // pulled back towards the surface
-            v = vt + nrm * vn;
-        }
-        vel[i] = v * p.damping;
+        if (s.w[i] == 0) continue;
+        if (s.touching[i])
+            TouchVelocity(s, p, i, inv);
+        else
+            vel[i] = (x[i] - prev[i]) * inv * p.damping;
     }
 }
 
