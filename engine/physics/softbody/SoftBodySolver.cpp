@@ -443,6 +443,76 @@ void UpdateVelocities(ClothState& s, const StepParams& p, bool shared) {
     }
 }
 
+#if defined(__SSE__)
+// UpdateVelocities for the substep that ended and Predict for the next one in one pass, with no
+// pinned particle and no zone: four particles (12 floats) at a time with the same arithmetic as
+// the two passes, the touching ones put right between the two. The predicted positions go
+// straight to the padded rows the constraints start from.
+void VelocitiesAndPredict(ClothState& s, const StepParams& p, const Vector3& uniform) {
+    const float inv = 1 / p.h;
+    const size_t n = s.x.size();
+    float* fx = &s.x[0].x;
+    float* fp = &s.prev[0].x;
+    float* fv = &s.v[0].x;
+    const uint8_t* __restrict touching = s.touching.data();
+    PaddedPoint* __restrict padded = s.padded.data();
+    const Vector3 step = (uniform + Vector3(0)) * p.h;
+    const __m128 t[3] = {_mm_setr_ps(step.x, step.y, step.z, step.x),
+                         _mm_setr_ps(step.y, step.z, step.x, step.y),
+                         _mm_setr_ps(step.z, step.x, step.y, step.z)};
+    const __m128 vh = _mm_set1_ps(p.h), vinv = _mm_set1_ps(inv), vkeep = _mm_set1_ps(p.damping);
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        float* x = fx + 3 * i;
+        float* prev = fp + 3 * i;
+        float* v = fv + 3 * i;
+        __m128 vx[3], vv[3];
+        for (int u = 0; u < 3; ++u) {
+            vx[u] = _mm_loadu_ps(x + 4 * u);
+            vv[u] =
+                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(vx[u], _mm_loadu_ps(prev + 4 * u)), vinv), vkeep);
+        }
+        if (touching[i] | touching[i + 1] | touching[i + 2] | touching[i + 3]) {
+            for (int u = 0; u < 3; ++u)
+                _mm_storeu_ps(v + 4 * u, vv[u]);
+            for (size_t u = i; u < i + 4; ++u)
+                if (touching[u]) TouchVelocity(s, p, u, inv);
+            for (int u = 0; u < 3; ++u) {
+                vx[u] = _mm_loadu_ps(x + 4 * u);
+                vv[u] = _mm_loadu_ps(v + 4 * u);
+            }
+        }
+        __m128 next[3];
+        for (int u = 0; u < 3; ++u) {
+            _mm_storeu_ps(prev + 4 * u, vx[u]);
+            vv[u] = _mm_add_ps(vv[u], t[u]);
+            _mm_storeu_ps(v + 4 * u, vv[u]);
+            next[u] = _mm_add_ps(vx[u], _mm_mul_ps(vv[u], vh));
+        }
+        // The 12 floats as four rows (x y z 0).
+        const __m128 x1 = _mm_shuffle_ps(next[0], next[1], _MM_SHUFFLE(1, 0, 3, 3));
+        _mm_store_ps(&padded[i].p.x, _mm_and_ps(next[0], xyz));
+        _mm_store_ps(&padded[i + 1].p.x,
+                     _mm_and_ps(_mm_shuffle_ps(x1, x1, _MM_SHUFFLE(3, 3, 2, 1)), xyz));
+        _mm_store_ps(&padded[i + 2].p.x,
+                     _mm_and_ps(_mm_shuffle_ps(next[1], next[2], _MM_SHUFFLE(0, 0, 3, 2)), xyz));
+        _mm_store_ps(&padded[i + 3].p.x,
+                     _mm_and_ps(_mm_shuffle_ps(next[2], next[2], _MM_SHUFFLE(3, 3, 2, 1)), xyz));
+    }
+    for (; i < n; ++i) {
+        if (touching[i])
+            TouchVelocity(s, p, i, inv);
+        else
+            for (int c = 0; c < 3; ++c)
+                fv[3 * i + c] = (fx[3 * i + c] - fp[3 * i + c]) * inv * p.damping;
+        s.prev[i] = s.x[i];
+        s.v[i] += (uniform + s.accel[i]) * p.h;
+        padded[i].p = s.x[i] + s.v[i] * p.h;
+    }
+}
+#endif
+
 // Fills the particles' zone accelerations; true when a zone pushes any of them.
 bool ApplyZones(ClothState& s, SoftBodySolver& solver, const std::vector<ForceZone*>& zones) {
     bool pushed = false;
@@ -619,10 +689,17 @@ void SoftBodySolver::Step(float dt) {
         const std::vector<float>& edgeRest = puddle ? s.edgeGoal : s.edgeRest;
         const std::vector<float>& bendRest = puddle ? s.bendGoal : s.bendRest;
         PaddedPoint* padded = s.padded.data();
+#if defined(__SSE__)
+        const bool fused = shared && !zones;
+#else
+        const bool fused = false;
+#endif
         for (int step = 0; step < count; ++step) {
-            Predict(s, uniform, p.h, zones, shared);
-            for (size_t i = 0; i < n; ++i)
-                padded[i].p = s.x[i];
+            if (step == 0 || !fused) {
+                Predict(s, uniform, p.h, zones, shared);
+                for (size_t i = 0; i < n; ++i)
+                    padded[i].p = s.x[i];
+            }
             SolveDistances(s, s.edges, edgeRest, s.edgeFree, s.edgeFree8, p.stretchScale,
                            p.alphaEdge, p.alphaEdgeShort, shared);
             if (step == 0)
@@ -631,6 +708,12 @@ void SoftBodySolver::Step(float dt) {
             SolveVolume(s, p, origin);
             if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle);
             CollideParticles(s, p.h);
+#if defined(__SSE__)
+            if (fused && step + 1 < count) {
+                VelocitiesAndPredict(s, p, uniform);  // this substep's and the next one's
+                continue;
+            }
+#endif
             UpdateVelocities(s, p, shared);
         }
         DampDeformation(s, p.deformationKeep, pushed ? 0 : kRollingBrake * dt);
