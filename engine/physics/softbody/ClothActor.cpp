@@ -244,6 +244,10 @@ void ClothActor::Build() {
     s.lastCentre = CenterOfMass();
     for (Vector3& q : s.restShape)
         q -= CenterOfMass();
+    s.restLanes.assign(3 * ((n + 3) / 4 * 4), 0);
+    for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            s.restLanes[3 * (i / 4 * 4) + 4 * k + i % 4] = s.restShape[i][k];
     if (VolumeOf(s.x, s.triangles, CenterOfMass()) < 0) {
         // Clockwise mesh: flip the triangles so the volume (and its gradient) points outwards.
         for (size_t t = 0; t < s.triangles.size(); t += 3)

@@ -61,11 +61,12 @@ struct ClothState {
     std::vector<uint8_t> edgeFree, bendFree, edgeFree8, bendFree8;
     // Below rest pressure: the rest lengths of the goal shape (the puddle), m, once per step.
     std::vector<float> edgeGoal, bendGoal;
-    std::vector<PaddedPoint> gradient;     // volume gradient scratch
-    std::vector<PaddedPoint> relative;     // positions about the volume's origin, scratch
-    std::vector<PaddedPoint> padded;       // positions while the distance constraints run
-    float restVolume = 0;                  // m³ at pressure 3
-    std::vector<Vector3> restShape;        // rest positions about the rest centre, m
+    std::vector<PaddedPoint> gradient;  // volume gradient scratch
+    std::vector<PaddedPoint> relative;  // positions about the volume's origin, scratch
+    std::vector<PaddedPoint> padded;    // positions while the distance constraints run
+    float restVolume = 0;               // m³ at pressure 3
+    std::vector<Vector3> restShape;     // rest positions about the rest centre, m
+    std::vector<float> restLanes;       // the same per 4 particles as 4 x, 4 y and 4 z (0-padded)
     Quaternion shapeRotation{1, 0, 0, 0};  // the body's rotation from its rest shape
     Vector3 spin{0, 0, 0};                 // the body's angular velocity after the last step, rad/s
     Vector3 lastCentre{0, 0, 0};           // the particles' centre at the start of the last step, m

@@ -12,6 +12,7 @@
 #include "engine/physics/softbody/ClothActor.h"
 #include "engine/physics/softbody/ClothState.h"
 #include "engine/physics/softbody/DistanceConstraints.h"
+#include "engine/physics/softbody/FlatLanes.h"
 #include "engine/physics/softbody/ForceZone.h"
 #include "engine/physics/softbody/ParticleCollision.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
@@ -195,7 +196,8 @@ void SolveVolume(ClothState& s, const StepParams& p, const Vector3& origin) {
 // deflated body a smooth puddle and rounds it out again when the pressure returns. The rotation
 // comes from the deformation with the squash taken out, by Müller et al.'s iteration,
 // warm-started each step, so a rolling body (and a rolling puddle) turns freely.
-void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, float settle) {
+void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, float settle,
+                bool shared) {
     if (stiffness <= 0) return;
     const size_t n = s.x.size();
     Vector3 c(0), drift(0);
@@ -245,7 +247,48 @@ void MatchShape(ClothState& s, float stiffness, const ShapeGoal& goal, float h, 
     }
     const glm::mat3 r = goal.Squash() * glm::mat3_cast(q) * goal.scale;
     const float still = 1 - kVolumeVelocity;
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE__)
+    // With no pinned particle and the body not settling: four particles at a time as x, y and z
+    // lanes, the rest shape from its lanes copy (the same arithmetic).
+    if (settle <= 0 && shared) {
+        __m128 vC[3], vR[3][3];
+        for (int k = 0; k < 3; ++k) {
+            vC[k] = _mm_set1_ps(c[k]);
+            for (int j = 0; j < 3; ++j)
+                vR[j][k] = _mm_set1_ps(r[j][k]);
+        }
+        const __m128 vStiff = _mm_set1_ps(stiffness), vStill = _mm_set1_ps(still);
+        float* fx = &s.x[0].x;
+        float* fp = &s.prev[0].x;
+        const float* rest = s.restLanes.data();
+        for (; i + 4 <= n; i += 4) {
+            __m128 px[3], d[3];
+            ToLanes(fx + 3 * i, px[0], px[1], px[2]);
+            const float* q4 = rest + 3 * i;
+            const __m128 qx = _mm_loadu_ps(q4), qy = _mm_loadu_ps(q4 + 4),
+                         qz = _mm_loadu_ps(q4 + 8);
+            for (int k = 0; k < 3; ++k) {
+                // (r * q)[k] = r[0][k] q.x + r[1][k] q.y + r[2][k] q.z, as glm.
+                const __m128 rq =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(vR[0][k], qx), _mm_mul_ps(vR[1][k], qy)),
+                               _mm_mul_ps(vR[2][k], qz));
+                d[k] = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(vC[k], rq), px[k]), vStiff);
+            }
+            __m128 flat[3];
+            FromLanes(d[0], d[1], d[2], flat);
+            for (int k = 0; k < 3; ++k) {
+                float* pp = fp + 3 * i + 4 * k;
+                float* xx = fx + 3 * i + 4 * k;
+                _mm_storeu_ps(pp, _mm_add_ps(_mm_loadu_ps(pp), _mm_mul_ps(flat[k], vStill)));
+                _mm_storeu_ps(xx, _mm_add_ps(_mm_loadu_ps(xx), flat[k]));
+            }
+        }
+    }
+#else
+    (void)shared;
+#endif
+    for (; i < n; ++i) {
         if (s.w[i] == 0) continue;
         const Vector3 d = (c + r * s.restShape[i] - s.x[i]) * stiffness;
         if (settle > 0) {
@@ -327,7 +370,48 @@ void DampDeformation(ClothState& s, float keep, float brake) {
     const float slowed = touching > 0 ? brake * std::max(0.0f, 1 - turn / kBrakeBelow) : 0;
     const Vector3 kept = turn > 0 ? omega * (std::max(0.0f, turn - slowed) / turn) : omega;
     s.spin = kept;
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE__)
+    // Four particles at a time as x, y and z lanes (the same arithmetic).
+    {
+        const auto splat = [](const Vector3& u, __m128* out) {
+            for (int k = 0; k < 3; ++k)
+                out[k] = _mm_set1_ps(u[k]);
+        };
+        __m128 vC[3], vVc[3], vOmega[3], vPivot[3], vSlip[3], vKept[3];
+        splat(c, vC);
+        splat(vc, vVc);
+        splat(omega, vOmega);
+        splat(pivot, vPivot);
+        splat(slip, vSlip);
+        splat(kept, vKept);
+        const __m128 vKeep = _mm_set1_ps(keep);
+        float* fx = &s.x[0].x;
+        float* fv = &s.v[0].x;
+        for (; i + 4 <= n; i += 4) {
+            __m128 px[3], pv[3], r[3], q[3], rigid[3], turn[3], out[3];
+            ToLanes(fx + 3 * i, px[0], px[1], px[2]);
+            ToLanes(fv + 3 * i, pv[0], pv[1], pv[2]);
+            for (int k = 0; k < 3; ++k) {
+                r[k] = _mm_sub_ps(px[k], vC[k]);
+                q[k] = _mm_sub_ps(px[k], vPivot[k]);
+            }
+            CrossLanes(vOmega[0], vOmega[1], vOmega[2], r[0], r[1], r[2], rigid[0], rigid[1],
+                       rigid[2]);
+            CrossLanes(vKept[0], vKept[1], vKept[2], q[0], q[1], q[2], turn[0], turn[1], turn[2]);
+            for (int k = 0; k < 3; ++k) {
+                rigid[k] = _mm_add_ps(vVc[k], rigid[k]);
+                out[k] = _mm_add_ps(_mm_add_ps(vSlip[k], turn[k]),
+                                    _mm_mul_ps(_mm_sub_ps(pv[k], rigid[k]), vKeep));
+            }
+            __m128 flat[3];
+            FromLanes(out[0], out[1], out[2], flat);
+            for (int k = 0; k < 3; ++k)
+                _mm_storeu_ps(fv + 3 * i + 4 * k, flat[k]);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const Vector3 rigid = vc + glm::cross(omega, s.x[i] - c);
         s.v[i] = slip + glm::cross(kept, s.x[i] - pivot) + (s.v[i] - rigid) * keep;
     }
@@ -706,7 +790,7 @@ void SoftBodySolver::Step(float dt) {
                 SolveDistances(s, s.bends, bendRest, s.bendFree, s.bendFree8, p.stretchScale,
                                p.alphaBend, p.alphaBend, shared);
             SolveVolume(s, p, origin);
-            if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle);
+            if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle, shared);
             CollideParticles(s, p.h);
 #if defined(__SSE__)
             if (fused && step + 1 < count) {
