@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/softbody/FlatLanes.h"
 #include "engine/physics/softbody/SoftBodyCollider.h"
 
 namespace engine {
@@ -253,11 +255,10 @@ void CollideParticles(ClothState& s, float h) {
             }
             faces[f].reach = _mm_set1_ps(t.thickness + r);
         }
+        const float* flat = &s.x[0].x;
         for (; i + 4 <= n; i += 4) {
-            const Vector3 *p0 = &s.x[i], *p1 = p0 + 1, *p2 = p0 + 2, *p3 = p0 + 3;
-            const __m128 px = _mm_setr_ps(p0->x, p1->x, p2->x, p3->x),
-                         py = _mm_setr_ps(p0->y, p1->y, p2->y, p3->y),
-                         pz = _mm_setr_ps(p0->z, p1->z, p2->z, p3->z);
+            __m128 px, py, pz;
+            ToLanes(flat + 3 * i, px, py, pz);
             __m128 near = _mm_setzero_ps();
             for (size_t f = 0; f < count; ++f) {
                 const Face& t = faces[f];
@@ -273,6 +274,10 @@ void CollideParticles(ClothState& s, float h) {
                 near = _mm_or_ps(near, _mm_andnot_ps(outside, _mm_cmpnge_ps(d, t.reach)));
             }
             const int mask = _mm_movemask_ps(near);
+            if (mask == 0) {  // none near a face (most of the body)
+                std::memset(&s.touching[i], 0, 4);
+                continue;
+            }
             for (int u = 0; u < 4; ++u) {
                 if (mask >> u & 1)
                     CollideParticle(s, i + u, h);
