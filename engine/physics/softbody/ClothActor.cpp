@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/softbody/ClothState.h"
+#include "engine/physics/softbody/FlatLanes.h"
 #include "engine/physics/softbody/SoftBodySolver.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -316,9 +317,27 @@ void ClothActor::AfterStep() {
         proxy->SetPosition(com);
         // Radius: the mean distance of the particles from the centre, updated when it moves.
         float mean = 0;
-        for (const Vector3& p : s.x)
-            mean += glm::distance(p, com);
-        mean /= static_cast<float>(s.x.size());
+        const size_t n = s.x.size();
+        size_t i = 0;
+#if defined(__SSE__)
+        // The distances four at a time as lanes, summed in order.
+        const __m128 cx = _mm_set1_ps(com.x), cy = _mm_set1_ps(com.y), cz = _mm_set1_ps(com.z);
+        for (; i + 4 <= n; i += 4) {
+            __m128 x, y, z;
+            ToLanes(&s.x[i].x, x, y, z);
+            x = _mm_sub_ps(x, cx);
+            y = _mm_sub_ps(y, cy);
+            z = _mm_sub_ps(z, cz);
+            alignas(16) float d[4];
+            _mm_store_ps(d, _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)),
+                                                   _mm_mul_ps(z, z))));
+            for (float f : d)
+                mean += f;
+        }
+#endif
+        for (; i < n; ++i)
+            mean += glm::distance(s.x[i], com);
+        mean /= static_cast<float>(n);
         if (proxyCollider_ && std::abs(proxyCollider_->Radius() - mean) > 0.01f)
             proxyCollider_->SetRadius(mean);
     }

@@ -140,7 +140,37 @@ void GatherCandidates(ClothState& s, SoftBodyWorld::Impl& world, float dt) {
     if (s.x.empty()) return;
     Vector3 lo(1e30f), hi(-1e30f);
     float maxThickness = 0;
-    for (size_t i = 0; i < s.x.size(); ++i) {
+    const size_t n = s.x.size();
+    size_t i = 0;
+#if defined(__SSE__)
+    // Four particles at a time as lanes; the bounds do not depend on the order.
+    if (n >= 4) {
+        __m128 vlo[3], vhi[3];
+        for (int k = 0; k < 3; ++k) {
+            vlo[k] = _mm_set1_ps(1e30f);
+            vhi[k] = _mm_set1_ps(-1e30f);
+        }
+        const __m128 vdt = _mm_set1_ps(dt);
+        for (; i + 4 <= n; i += 4) {
+            __m128 p[3], v[3];
+            ToLanes(&s.x[i].x, p[0], p[1], p[2]);
+            ToLanes(&s.v[i].x, v[0], v[1], v[2]);
+            for (int k = 0; k < 3; ++k) {
+                const __m128 ahead = _mm_add_ps(p[k], _mm_mul_ps(v[k], vdt));
+                vlo[k] = _mm_min_ps(_mm_min_ps(ahead, p[k]), vlo[k]);
+                vhi[k] = _mm_max_ps(_mm_max_ps(ahead, p[k]), vhi[k]);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            alignas(16) float a[4], b[4];
+            _mm_store_ps(a, vlo[k]);
+            _mm_store_ps(b, vhi[k]);
+            lo[k] = std::min(std::min(a[0], a[1]), std::min(a[2], a[3]));
+            hi[k] = std::max(std::max(b[0], b[1]), std::max(b[2], b[3]));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const Vector3 ahead = s.x[i] + s.v[i] * dt;
         lo = glm::min(lo, glm::min(s.x[i], ahead));
         hi = glm::max(hi, glm::max(s.x[i], ahead));
