@@ -264,16 +264,18 @@ void CollideParticles(ClothState& s, float h) {
     size_t i = 0;
     s.touched.clear();  // within the capacity of one entry per particle
 #if defined(__SSE__)
-    // A few mesh faces only (the common case on a road): four particles at a time are tested
-    // against each face's box and plane first, with the same comparisons as one at a time; a
-    // particle that passes none touches nothing (nothing moved it), the others are done one by one.
-    constexpr size_t kScreened = 16;  // faces tested side by side (more: one particle at a time)
-    if (s.shapes.empty() && s.tris.size() <= kScreened) {
+    // A few mesh faces only (the common case on a road): four particles at a time against each
+    // face in turn, every test of CollideParticle side by side with the same arithmetic; a touch
+    // is recorded one particle at a time (Touch) and moves the particle's lanes as it moves the
+    // particle, so the next face sees it where one at a time would.
+    constexpr size_t kSideBySide = 16;  // faces (more: one particle at a time)
+    if (s.shapes.empty() && s.tris.size() <= kSideBySide) {
         const float r = s.particleRadius;
         struct Face {
-            __m128 lo[3], hi[3], a[3], normal[3], reach;
+            __m128 lo[3], hi[3], a[3], normal[3], e0[3], e1[3];
+            __m128 reach, behind, d00, d01, d11, invDen;
         };
-        Face faces[kScreened];
+        Face faces[kSideBySide];
         const size_t count = s.tris.size();
         for (size_t f = 0; f < count; ++f) {
             const TriangleCandidate& t = s.tris[f];
@@ -282,39 +284,81 @@ void CollideParticles(ClothState& s, float h) {
                 faces[f].hi[c] = _mm_set1_ps(t.hi[c]);
                 faces[f].a[c] = _mm_set1_ps(t.a[c]);
                 faces[f].normal[c] = _mm_set1_ps(t.normal[c]);
+                faces[f].e0[c] = _mm_set1_ps(t.e0[c]);
+                faces[f].e1[c] = _mm_set1_ps(t.e1[c]);
             }
-            faces[f].reach = _mm_set1_ps(t.thickness + r);
+            const float reach = t.thickness + r;
+            faces[f].reach = _mm_set1_ps(reach);
+            faces[f].behind = _mm_set1_ps(-reach);
+            faces[f].d00 = _mm_set1_ps(t.d00);
+            faces[f].d01 = _mm_set1_ps(t.d01);
+            faces[f].d11 = _mm_set1_ps(t.d11);
+            faces[f].invDen = _mm_set1_ps(t.invDen);
         }
+        constexpr float kEdge = -1e-4f;
+        const __m128 vEdge = _mm_set1_ps(kEdge), vFar = _mm_set1_ps(1 - kEdge),
+                     vZero = _mm_setzero_ps();
+        // glm::dot(u - a, v): (x + y) + z.
+        const auto dot = [](const __m128* u, const __m128* a, const __m128* v) {
+            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(u[0], a[0]), v[0]),
+                                         _mm_mul_ps(_mm_sub_ps(u[1], a[1]), v[1])),
+                              _mm_mul_ps(_mm_sub_ps(u[2], a[2]), v[2]));
+        };
         const float* flat = &s.x[0].x;
+        const float* flatPrev = &s.prev[0].x;
         for (; i + 4 <= n; i += 4) {
-            __m128 px, py, pz;
-            ToLanes(flat + 3 * i, px, py, pz);
-            __m128 near = _mm_setzero_ps();
+            std::memset(&s.touching[i], 0, 4);
+            __m128 p[3], q[3];
+            ToLanes(flat + 3 * i, p[0], p[1], p[2]);
+            bool prevLoaded = false;  // the previous positions, read once a lane comes near
+            const __m128 movable = _mm_cmpneq_ps(_mm_loadu_ps(&s.w[i]), vZero);
             for (size_t f = 0; f < count; ++f) {
                 const Face& t = faces[f];
                 const __m128 outside = _mm_or_ps(
-                    _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(px, t.lo[0]), _mm_cmplt_ps(py, t.lo[1])),
-                              _mm_or_ps(_mm_cmplt_ps(pz, t.lo[2]), _mm_cmpgt_ps(px, t.hi[0]))),
-                    _mm_or_ps(_mm_cmpgt_ps(py, t.hi[1]), _mm_cmpgt_ps(pz, t.hi[2])));
-                // glm::dot(p - a, normal): (x + y) + z.
-                const __m128 d =
-                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(px, t.a[0]), t.normal[0]),
-                                          _mm_mul_ps(_mm_sub_ps(py, t.a[1]), t.normal[1])),
-                               _mm_mul_ps(_mm_sub_ps(pz, t.a[2]), t.normal[2]));
-                near = _mm_or_ps(near, _mm_andnot_ps(outside, _mm_cmpnge_ps(d, t.reach)));
+                    _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(p[0], t.lo[0]), _mm_cmplt_ps(p[1], t.lo[1])),
+                              _mm_or_ps(_mm_cmplt_ps(p[2], t.lo[2]), _mm_cmpgt_ps(p[0], t.hi[0]))),
+                    _mm_or_ps(_mm_cmpgt_ps(p[1], t.hi[1]), _mm_cmpgt_ps(p[2], t.hi[2])));
+                const __m128 d = dot(p, t.a, t.normal);
+                __m128 touch =
+                    _mm_andnot_ps(outside, _mm_and_ps(_mm_cmpnge_ps(d, t.reach), movable));
+                if (_mm_movemask_ps(touch) == 0) continue;
+                // In front of the face at the substep's start (one-sided).
+                if (!prevLoaded) ToLanes(flatPrev + 3 * i, q[0], q[1], q[2]);
+                prevLoaded = true;
+                touch = _mm_and_ps(touch, _mm_cmpnlt_ps(dot(q, t.a, t.normal), t.behind));
+                __m128 foot[3];  // p - normal d
+                for (int c = 0; c < 3; ++c)
+                    foot[c] = _mm_sub_ps(p[c], _mm_mul_ps(t.normal[c], d));
+                const __m128 d20 = dot(foot, t.a, t.e0), d21 = dot(foot, t.a, t.e1);
+                const __m128 bv = _mm_mul_ps(
+                    _mm_sub_ps(_mm_mul_ps(t.d11, d20), _mm_mul_ps(t.d01, d21)), t.invDen);
+                const __m128 bw = _mm_mul_ps(
+                    _mm_sub_ps(_mm_mul_ps(t.d00, d21), _mm_mul_ps(t.d01, d20)), t.invDen);
+                touch = _mm_and_ps(touch, _mm_and_ps(_mm_and_ps(_mm_cmpnlt_ps(bv, vEdge),
+                                                                _mm_cmpnlt_ps(bw, vEdge)),
+                                                     _mm_cmpngt_ps(_mm_add_ps(bv, bw), vFar)));
+                const int mask = _mm_movemask_ps(touch);
+                if (mask == 0) continue;
+                alignas(16) float dl[4], fx[4], fy[4], fz[4];
+                _mm_store_ps(dl, d);
+                _mm_store_ps(fx, foot[0]);
+                _mm_store_ps(fy, foot[1]);
+                _mm_store_ps(fz, foot[2]);
+                const TriangleCandidate& tri = s.tris[f];
+                const float reach = tri.thickness + r;
+                for (int u = 0; u < 4; ++u)
+                    if (mask >> u & 1)
+                        Touch(s, i + u, tri.slot, dl[u] - reach, Vector3(fx[u], fy[u], fz[u]),
+                              tri.normal, reach - dl[u], nullptr, h);
+                // The touched lanes move as Touch moved their particles: p + normal (reach - d).
+                const __m128 push = _mm_sub_ps(t.reach, d);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = _mm_or_ps(
+                        _mm_and_ps(touch, _mm_add_ps(p[c], _mm_mul_ps(t.normal[c], push))),
+                        _mm_andnot_ps(touch, p[c]));
             }
-            const int mask = _mm_movemask_ps(near);
-            if (mask == 0) {  // none near a face (most of the body)
-                std::memset(&s.touching[i], 0, 4);
-                continue;
-            }
-            for (int u = 0; u < 4; ++u) {
-                if (mask >> u & 1)
-                    CollideParticle(s, i + u, h);
-                else
-                    s.touching[i + u] = 0;
-                if (s.touching[i + u]) s.touched.push_back(static_cast<uint32_t>(i + u));
-            }
+            for (size_t u = i; u < i + 4; ++u)
+                if (s.touching[u]) s.touched.push_back(static_cast<uint32_t>(u));
         }
     }
 #endif
