@@ -336,7 +336,55 @@ void DampDeformation(ClothState& s, float keep, float brake) {
     // The inertia's three columns side by side (the same products and sums, in the same order).
     {
         __m128 col[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+        // Four particles' terms at a time as lanes, turned into rows and added particle by
+        // particle.
+        __m128 rowL = _mm_setzero_ps();
+        {
+            __m128 vC[3], vVc[3];
+            for (int k = 0; k < 3; ++k) {
+                vC[k] = _mm_set1_ps(c[k]);
+                vVc[k] = _mm_set1_ps(vc[k]);
+            }
+            const float* fx = &s.x[0].x;
+            const float* fv = &s.v[0].x;
+            const __m128 zero = _mm_setzero_ps();
+            for (; i + 4 <= n; i += 4) {
+                __m128 r[3], dv[3], t[4], w = zero;
+                ToLanes(fx + 3 * i, r[0], r[1], r[2]);
+                ToLanes(fv + 3 * i, dv[0], dv[1], dv[2]);
+                for (int k = 0; k < 3; ++k) {
+                    r[k] = _mm_sub_ps(r[k], vC[k]);
+                    dv[k] = _mm_sub_ps(dv[k], vVc[k]);
+                }
+                CrossLanes(r[0], r[1], r[2], dv[0], dv[1], dv[2], t[0], t[1], t[2]);
+                _MM_TRANSPOSE4_PS(t[0], t[1], t[2], w);
+                t[3] = w;
+                const __m128 rr =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(r[0], r[0]), _mm_mul_ps(r[1], r[1])),
+                               _mm_mul_ps(r[2], r[2]));
+                __m128 rows[3][4];
+                for (int j = 0; j < 3; ++j) {
+                    // Column j: rr on the diagonal minus r r_j.
+                    __m128 e[4];
+                    for (int k = 0; k < 3; ++k)
+                        e[k] = _mm_sub_ps(k == j ? rr : zero, _mm_mul_ps(r[k], r[j]));
+                    e[3] = zero;
+                    _MM_TRANSPOSE4_PS(e[0], e[1], e[2], e[3]);
+                    for (int u = 0; u < 4; ++u)
+                        rows[j][u] = e[u];
+                }
+                for (int u = 0; u < 4; ++u) {
+                    rowL = _mm_add_ps(rowL, t[u]);
+                    for (int j = 0; j < 3; ++j)
+                        col[j] = _mm_add_ps(col[j], rows[j][u]);
+                }
+            }
+            alignas(16) float l[4];
+            _mm_store_ps(l, rowL);
+            L = Vector3(l[0], l[1], l[2]);
+        }
+        for (; i < n; ++i) {
             const Vector3 r = s.x[i] - c;
             L += glm::cross(r, s.v[i] - vc);
             const float rr = glm::dot(r, r);
