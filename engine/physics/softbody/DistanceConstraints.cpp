@@ -5,7 +5,7 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE__)
 #include <immintrin.h>
 #define BLOBROAD_AVX_DISPATCH 1
 #endif
