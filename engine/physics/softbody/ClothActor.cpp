@@ -226,6 +226,8 @@ void ClothActor::Build() {
     s.bendFree = FreeBlocks(s.bends, 4);
     s.edgeFree8 = FreeBlocks(s.edges, 8);
     s.bendFree8 = FreeBlocks(s.bends, 8);
+    s.edgeFree16 = FreeBlocks(s.edges, 16);
+    s.bendFree16 = FreeBlocks(s.bends, 16);
     float meanEdge = 0;
     for (float l : s.edgeRest)
         meanEdge += l;

@@ -57,8 +57,8 @@ struct ClothState {
     // Constraints: index pairs with rest lengths (at pressure 3), triangles for the volume.
     std::vector<uint32_t> edges, bends, triangles;
     std::vector<float> edgeRest, bendRest;
-    // Per block of 4 (and of 8) consecutive constraints: 1 when the block shares no particle.
-    std::vector<uint8_t> edgeFree, bendFree, edgeFree8, bendFree8;
+    // Per block of 4 (8, 16) consecutive constraints: 1 when the block shares no particle.
+    std::vector<uint8_t> edgeFree, bendFree, edgeFree8, bendFree8, edgeFree16, bendFree16;
     // Below rest pressure: the rest lengths of the goal shape (the puddle), m, once per step.
     std::vector<float> edgeGoal, bendGoal;
     std::vector<PaddedPoint> gradient;  // volume gradient scratch

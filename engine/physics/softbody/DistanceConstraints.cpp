@@ -8,6 +8,12 @@
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE__)
 #include <immintrin.h>
 #define BLOBROAD_AVX_DISPATCH 1
+// AVX-512 brings fused multiply-adds: none here, so every path rounds as the SSE one does.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#else
+#pragma GCC optimize("fp-contract=off")
+#endif
 #endif
 
 namespace engine {
@@ -175,48 +181,168 @@ __attribute__((target("avx"))) inline void StoreLanes8(PaddedPoint* __restrict x
     }
 }
 
-// Every block of 8 with `free8` side by side, the others as two blocks of 4; no particle pinned.
-__attribute__((target("avx"))) void SolveShared8(PaddedPoint* __restrict x,
-                                                 const float* __restrict w, const uint32_t* ij,
-                                                 const float* r, const uint8_t* free,
-                                                 const uint8_t* free8, size_t blocks,
-                                                 const Shared& m) {
+// The block of 8 constraints from k, which share no particle; no particle pinned.
+__attribute__((target("avx"))) inline void SolveBlock8(PaddedPoint* __restrict x,
+                                                       const uint32_t* ij, const float* r, size_t k,
+                                                       const Shared& m) {
     const __m256 vW0 = _mm256_set1_ps(m.w0), vLong = _mm256_set1_ps(m.invLong),
                  vShort = _mm256_set1_ps(m.invShort), vScale = _mm256_set1_ps(m.scale),
                  vHalf = _mm256_set1_ps(0.5f), vThreeHalves = _mm256_set1_ps(1.5f),
                  vTiny = _mm256_set1_ps(1e-18f), vZero = _mm256_setzero_ps();
+    const uint32_t* q = ij + 2 * k;
+    __m256 ax, ay, az, bx, by, bz;
+    LoadLanes8(x, q, 0, ax, ay, az);
+    LoadLanes8(x, q, 1, bx, by, bz);
+    const __m256 dx = _mm256_sub_ps(bx, ax), dy = _mm256_sub_ps(by, ay), dz = _mm256_sub_ps(bz, az);
+    const __m256 len2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)),
+                                      _mm256_mul_ps(dz, dz));
+    const __m256 y = _mm256_rsqrt_ps(len2);
+    const __m256 inv = _mm256_mul_ps(
+        y, _mm256_sub_ps(vThreeHalves,
+                         _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(vHalf, len2), y), y)));
+    const __m256 c =
+        _mm256_sub_ps(_mm256_mul_ps(len2, inv), _mm256_mul_ps(_mm256_loadu_ps(r + k), vScale));
+    const __m256 shorter = _mm256_cmp_ps(c, vZero, _CMP_LT_OS);
+    const __m256 den =
+        _mm256_or_ps(_mm256_and_ps(shorter, vShort), _mm256_andnot_ps(shorter, vLong));
+    const __m256 scaleCorr = _mm256_andnot_ps(_mm256_cmp_ps(len2, vTiny, _CMP_LT_OS),
+                                              _mm256_mul_ps(_mm256_mul_ps(c, inv), den));
+    const __m256 cx = _mm256_mul_ps(_mm256_mul_ps(dx, scaleCorr), vW0),
+                 cy = _mm256_mul_ps(_mm256_mul_ps(dy, scaleCorr), vW0),
+                 cz = _mm256_mul_ps(_mm256_mul_ps(dz, scaleCorr), vW0);
+    StoreLanes8(x, q, 0, _mm256_add_ps(ax, cx), _mm256_add_ps(ay, cy), _mm256_add_ps(az, cz));
+    StoreLanes8(x, q, 1, _mm256_sub_ps(bx, cx), _mm256_sub_ps(by, cy), _mm256_sub_ps(bz, cz));
+}
+
+// A block of 8 from k: side by side when it shares no particle, else as two blocks of 4.
+__attribute__((target("avx"))) inline void Solve8(PaddedPoint* __restrict x,
+                                                  const float* __restrict w, const uint32_t* ij,
+                                                  const float* r, size_t k, const uint8_t* free,
+                                                  const uint8_t* free8, const Shared& m) {
+    const size_t b = k / 8;
+    if (free8[b]) {
+        SolveBlock8(x, ij, r, k, m);
+    } else {
+        Solve4(x, w, ij, r, k, free[2 * b], m, true);
+        Solve4(x, w, ij, r, k + 4, free[2 * b + 1], m, true);
+    }
+}
+
+// Sixteen constraints side by side (AVX-512): constraint u of the block in 128-bit lane 0 of
+// row u % 4, u + 4 in lane 1 and so on; the same arithmetic as four at a time, with the estimate
+// of the inverse square root taken by the 256-bit instruction (the 512-bit one is more precise
+// and would change the results).
+// Unpacks that write every lane (the plain forms start from an undefined register, which GCC
+// warns about).
+__attribute__((target("avx512f"))) inline __m512 UnpackLo(__m512 a, __m512 b) {
+    return _mm512_mask_unpacklo_ps(a, 0xFFFF, a, b);
+}
+__attribute__((target("avx512f"))) inline __m512 UnpackHi(__m512 a, __m512 b) {
+    return _mm512_mask_unpackhi_ps(a, 0xFFFF, a, b);
+}
+__attribute__((target("avx512f"))) inline __m128 Lane(__m512 a, const int lane) {
+    switch (lane) {
+        case 0:
+            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 0);
+        case 1:
+            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 1);
+        case 2:
+            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 2);
+        default:
+            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 3);
+    }
+}
+__attribute__((target("avx512f"))) inline __m256 Half(__m512 a, const int half) {
+    const __m512d d = _mm512_castps_pd(a);
+    return _mm256_castpd_ps(half == 0
+                                ? _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, d, 0)
+                                : _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, d, 1));
+}
+__attribute__((target("avx512f"))) inline __m512 Rows16(const PaddedPoint* __restrict x,
+                                                        const uint32_t* q, int first, int u) {
+    __m512 row = _mm512_castps128_ps512(_mm_load_ps(&x[q[first + 2 * u]].p.x));
+    row = _mm512_insertf32x4(row, _mm_load_ps(&x[q[first + 2 * u + 8]].p.x), 1);
+    row = _mm512_insertf32x4(row, _mm_load_ps(&x[q[first + 2 * u + 16]].p.x), 2);
+    return _mm512_insertf32x4(row, _mm_load_ps(&x[q[first + 2 * u + 24]].p.x), 3);
+}
+__attribute__((target("avx512f"))) inline void LoadLanes16(const PaddedPoint* __restrict x,
+                                                           const uint32_t* q, int first, __m512& vx,
+                                                           __m512& vy, __m512& vz) {
+    const __m512 r0 = Rows16(x, q, first, 0), r1 = Rows16(x, q, first, 1),
+                 r2 = Rows16(x, q, first, 2), r3 = Rows16(x, q, first, 3);
+    const __m512 t0 = UnpackLo(r0, r1), t1 = UnpackLo(r2, r3), t2 = UnpackHi(r0, r1),
+                 t3 = UnpackHi(r2, r3);
+    vx = _mm512_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+    vy = _mm512_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+    vz = _mm512_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+}
+__attribute__((target("avx512f"))) inline void StoreLanes16(PaddedPoint* __restrict x,
+                                                            const uint32_t* q, int first, __m512 vx,
+                                                            __m512 vy, __m512 vz) {
+    const __m512 zero = _mm512_setzero_ps();
+    const __m512 t0 = UnpackLo(vx, vy), t1 = UnpackLo(vz, zero), t2 = UnpackHi(vx, vy),
+                 t3 = UnpackHi(vz, zero);
+    const __m512 row[4] = {_mm512_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)),
+                           _mm512_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
+                           _mm512_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+                           _mm512_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+    for (int u = 0; u < 4; ++u) {
+        for (int lane = 0; lane < 4; ++lane)
+            _mm_store_ps(&x[q[first + 2 * u + 8 * lane]].p.x, Lane(row[u], lane));
+    }
+}
+
+// Every block of 16 with `free16` side by side, the others as two blocks of 8.
+__attribute__((target("avx512f"))) void SolveShared16(PaddedPoint* __restrict x,
+                                                      const float* __restrict w, const uint32_t* ij,
+                                                      const float* r, const uint8_t* free,
+                                                      const uint8_t* free8, const uint8_t* free16,
+                                                      size_t blocks, const Shared& m) {
+    const __m512 vW0 = _mm512_set1_ps(m.w0), vLong = _mm512_set1_ps(m.invLong),
+                 vShort = _mm512_set1_ps(m.invShort), vScale = _mm512_set1_ps(m.scale),
+                 vHalf = _mm512_set1_ps(0.5f), vThreeHalves = _mm512_set1_ps(1.5f),
+                 vTiny = _mm512_set1_ps(1e-18f), vZero = _mm512_setzero_ps();
     for (size_t b = 0; b < blocks; ++b) {
-        const size_t k = 8 * b;
-        if (!free8[b]) {
-            Solve4(x, w, ij, r, k, free[2 * b], m, true);
-            Solve4(x, w, ij, r, k + 4, free[2 * b + 1], m, true);
+        const size_t k = 16 * b;
+        if (!free16[b]) {
+            Solve8(x, w, ij, r, k, free, free8, m);
+            Solve8(x, w, ij, r, k + 8, free, free8, m);
             continue;
         }
         const uint32_t* q = ij + 2 * k;
-        __m256 ax, ay, az, bx, by, bz;
-        LoadLanes8(x, q, 0, ax, ay, az);
-        LoadLanes8(x, q, 1, bx, by, bz);
-        const __m256 dx = _mm256_sub_ps(bx, ax), dy = _mm256_sub_ps(by, ay),
-                     dz = _mm256_sub_ps(bz, az);
-        const __m256 len2 = _mm256_add_ps(
-            _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
-        const __m256 y = _mm256_rsqrt_ps(len2);
-        const __m256 inv = _mm256_mul_ps(
-            y, _mm256_sub_ps(vThreeHalves,
-                             _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(vHalf, len2), y), y)));
-        const __m256 c =
-            _mm256_sub_ps(_mm256_mul_ps(len2, inv), _mm256_mul_ps(_mm256_loadu_ps(r + k), vScale));
-        const __m256 shorter = _mm256_cmp_ps(c, vZero, _CMP_LT_OS);
-        const __m256 den =
-            _mm256_or_ps(_mm256_and_ps(shorter, vShort), _mm256_andnot_ps(shorter, vLong));
-        const __m256 scaleCorr = _mm256_andnot_ps(_mm256_cmp_ps(len2, vTiny, _CMP_LT_OS),
-                                                  _mm256_mul_ps(_mm256_mul_ps(c, inv), den));
-        const __m256 cx = _mm256_mul_ps(_mm256_mul_ps(dx, scaleCorr), vW0),
-                     cy = _mm256_mul_ps(_mm256_mul_ps(dy, scaleCorr), vW0),
-                     cz = _mm256_mul_ps(_mm256_mul_ps(dz, scaleCorr), vW0);
-        StoreLanes8(x, q, 0, _mm256_add_ps(ax, cx), _mm256_add_ps(ay, cy), _mm256_add_ps(az, cz));
-        StoreLanes8(x, q, 1, _mm256_sub_ps(bx, cx), _mm256_sub_ps(by, cy), _mm256_sub_ps(bz, cz));
+        __m512 ax, ay, az, bx, by, bz;
+        LoadLanes16(x, q, 0, ax, ay, az);
+        LoadLanes16(x, q, 1, bx, by, bz);
+        const __m512 dx = _mm512_sub_ps(bx, ax), dy = _mm512_sub_ps(by, ay),
+                     dz = _mm512_sub_ps(bz, az);
+        const __m512 len2 = _mm512_add_ps(
+            _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy)), _mm512_mul_ps(dz, dz));
+        const __m256 ylo = _mm256_rsqrt_ps(Half(len2, 0)), yhi = _mm256_rsqrt_ps(Half(len2, 1));
+        const __m512d both = _mm512_mask_insertf64x4(_mm512_setzero_pd(), 0x0F, _mm512_setzero_pd(),
+                                                     _mm256_castps_pd(ylo), 0);
+        const __m512 y =
+            _mm512_castpd_ps(_mm512_mask_insertf64x4(both, 0xF0, both, _mm256_castps_pd(yhi), 1));
+        const __m512 inv = _mm512_mul_ps(
+            y, _mm512_sub_ps(vThreeHalves,
+                             _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(vHalf, len2), y), y)));
+        const __m512 c =
+            _mm512_sub_ps(_mm512_mul_ps(len2, inv), _mm512_mul_ps(_mm512_loadu_ps(r + k), vScale));
+        const __mmask16 shorter = _mm512_cmp_ps_mask(c, vZero, _CMP_LT_OS);
+        const __mmask16 degenerate = _mm512_cmp_ps_mask(len2, vTiny, _CMP_LT_OS);
+        const __m512 den = _mm512_mask_blend_ps(shorter, vLong, vShort);
+        const __m512 scaleCorr = _mm512_maskz_mov_ps(static_cast<__mmask16>(~degenerate),
+                                                     _mm512_mul_ps(_mm512_mul_ps(c, inv), den));
+        const __m512 cx = _mm512_mul_ps(_mm512_mul_ps(dx, scaleCorr), vW0),
+                     cy = _mm512_mul_ps(_mm512_mul_ps(dy, scaleCorr), vW0),
+                     cz = _mm512_mul_ps(_mm512_mul_ps(dz, scaleCorr), vW0);
+        StoreLanes16(x, q, 0, _mm512_add_ps(ax, cx), _mm512_add_ps(ay, cy), _mm512_add_ps(az, cz));
+        StoreLanes16(x, q, 1, _mm512_sub_ps(bx, cx), _mm512_sub_ps(by, cy), _mm512_sub_ps(bz, cz));
     }
+}
+
+bool HasAvx512() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512;
 }
 
 bool HasAvx() {
@@ -229,8 +355,8 @@ bool HasAvx() {
 
 void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                     const std::vector<float>& rest, const std::vector<uint8_t>& free,
-                    const std::vector<uint8_t>& free8, float scale, float alpha, float alphaShort,
-                    bool shared) {
+                    const std::vector<uint8_t>& free8, const std::vector<uint8_t>& free16,
+                    float scale, float alpha, float alphaShort, bool shared) {
     const float* __restrict w = s.w.data();
     const uint32_t* __restrict ij = pairs.data();
     const float* __restrict r = rest.data();
@@ -245,13 +371,20 @@ void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
     size_t k = 0;
     PaddedPoint* __restrict x = s.padded.data();
 #if defined(BLOBROAD_AVX_DISPATCH)
+    if (shared && HasAvx512()) {
+        const size_t blocks =
+            std::min({free16.size(), free8.size() / 2, free.size() / 4, count / 16});
+        SolveShared16(x, w, ij, r, free.data(), free8.data(), free16.data(), blocks, m);
+        k = 16 * blocks;
+    }
     if (shared && HasAvx()) {
         const size_t blocks = std::min({free8.size(), free.size() / 2, count / 8});
-        SolveShared8(x, w, ij, r, free.data(), free8.data(), blocks, m);
-        k = 8 * blocks;
+        for (; k / 8 < blocks; k += 8)
+            Solve8(x, w, ij, r, k, free.data(), free8.data(), m);
     }
 #else
     (void)free8;
+    (void)free16;
 #endif
 #if defined(__SSE__)
     for (const size_t blocks = std::min(free.size(), count / 4); k / 4 < blocks; k += 4)

@@ -11,11 +11,11 @@ namespace engine {
 
 /// The constraints `pairs` (index pairs, rest lengths `rest` times `scale`) on `s.padded`, in
 /// order. `alphaShort` applies to a pair closer than its rest length (a slack skin gives way in
-/// compression instead of buckling into folds). `free` and `free8` flag the blocks of 4 and 8
-/// consecutive constraints that share no particle; `shared`: no particle is pinned.
+/// compression instead of buckling into folds). `free`, `free8` and `free16` flag the blocks of 4,
+/// 8 and 16 consecutive constraints that share no particle; `shared`: no particle is pinned.
 void SolveDistances(ClothState& s, const std::vector<uint32_t>& pairs,
                     const std::vector<float>& rest, const std::vector<uint8_t>& free,
-                    const std::vector<uint8_t>& free8, float scale, float alpha, float alphaShort,
-                    bool shared);
+                    const std::vector<uint8_t>& free8, const std::vector<uint8_t>& free16,
+                    float scale, float alpha, float alphaShort, bool shared);
 
 }  // namespace engine

@@ -832,11 +832,11 @@ void SoftBodySolver::Step(float dt) {
                 for (size_t i = 0; i < n; ++i)
                     padded[i].p = s.x[i];
             }
-            SolveDistances(s, s.edges, edgeRest, s.edgeFree, s.edgeFree8, p.stretchScale,
-                           p.alphaEdge, p.alphaEdgeShort, shared);
+            SolveDistances(s, s.edges, edgeRest, s.edgeFree, s.edgeFree8, s.edgeFree16,
+                           p.stretchScale, p.alphaEdge, p.alphaEdgeShort, shared);
             if (step == 0)
-                SolveDistances(s, s.bends, bendRest, s.bendFree, s.bendFree8, p.stretchScale,
-                               p.alphaBend, p.alphaBend, shared);
+                SolveDistances(s, s.bends, bendRest, s.bendFree, s.bendFree8, s.bendFree16,
+                               p.stretchScale, p.alphaBend, p.alphaBend, shared);
             SolveVolume(s, p, origin);
             if (step == 0) MatchShape(s, p.shapeStiffness, p.goal, p.h, p.settle, shared);
             CollideParticles(s, p.h);
