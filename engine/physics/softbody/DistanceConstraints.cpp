@@ -7,6 +7,8 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE__)
 #include <immintrin.h>
+
+#include "engine/physics/softbody/WideLanes.h"
 #define BLOBROAD_AVX_DISPATCH 1
 // AVX-512 brings fused multiply-adds: none here, so every path rounds as the SSE one does.
 #if defined(__clang__)
@@ -229,35 +231,7 @@ __attribute__((target("avx"))) inline void Solve8(PaddedPoint* __restrict x,
 }
 
 // Sixteen constraints side by side (AVX-512): constraint u of the block in 128-bit lane 0 of
-// row u % 4, u + 4 in lane 1 and so on; the same arithmetic as four at a time, with the estimate
-// of the inverse square root taken by the 256-bit instruction (the 512-bit one is more precise
-// and would change the results).
-// Unpacks that write every lane (the plain forms start from an undefined register, which GCC
-// warns about).
-__attribute__((target("avx512f"))) inline __m512 UnpackLo(__m512 a, __m512 b) {
-    return _mm512_mask_unpacklo_ps(a, 0xFFFF, a, b);
-}
-__attribute__((target("avx512f"))) inline __m512 UnpackHi(__m512 a, __m512 b) {
-    return _mm512_mask_unpackhi_ps(a, 0xFFFF, a, b);
-}
-__attribute__((target("avx512f"))) inline __m128 Lane(__m512 a, const int lane) {
-    switch (lane) {
-        case 0:
-            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 0);
-        case 1:
-            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 1);
-        case 2:
-            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 2);
-        default:
-            return _mm512_mask_extractf32x4_ps(_mm_setzero_ps(), 0xF, a, 3);
-    }
-}
-__attribute__((target("avx512f"))) inline __m256 Half(__m512 a, const int half) {
-    const __m512d d = _mm512_castps_pd(a);
-    return _mm256_castpd_ps(half == 0
-                                ? _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, d, 0)
-                                : _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, d, 1));
-}
+// row u % 4, u + 4 in lane 1 and so on; the same arithmetic as four at a time.
 __attribute__((target("avx512f"))) inline __m512 Rows16(const PaddedPoint* __restrict x,
                                                         const uint32_t* q, int first, int u) {
     __m512 row = _mm512_castps128_ps512(_mm_load_ps(&x[q[first + 2 * u]].p.x));
@@ -317,11 +291,7 @@ __attribute__((target("avx512f"))) void SolveShared16(PaddedPoint* __restrict x,
                      dz = _mm512_sub_ps(bz, az);
         const __m512 len2 = _mm512_add_ps(
             _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy)), _mm512_mul_ps(dz, dz));
-        const __m256 ylo = _mm256_rsqrt_ps(Half(len2, 0)), yhi = _mm256_rsqrt_ps(Half(len2, 1));
-        const __m512d both = _mm512_mask_insertf64x4(_mm512_setzero_pd(), 0x0F, _mm512_setzero_pd(),
-                                                     _mm256_castps_pd(ylo), 0);
-        const __m512 y =
-            _mm512_castpd_ps(_mm512_mask_insertf64x4(both, 0xF0, both, _mm256_castps_pd(yhi), 1));
+        const __m512 y = RsqrtEstimate(len2);
         const __m512 inv = _mm512_mul_ps(
             y, _mm512_sub_ps(vThreeHalves,
                              _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(vHalf, len2), y), y)));
