@@ -314,13 +314,15 @@ void CollideParticles(ClothState& s, float h) {
             const __m128 movable = _mm_cmpneq_ps(_mm_loadu_ps(&s.w[i]), vZero);
             for (size_t f = 0; f < count; ++f) {
                 const Face& t = faces[f];
+                // Near the face's plane first (most of the body is not), then inside its box.
+                const __m128 d = dot(p, t.a, t.normal);
+                __m128 touch = _mm_and_ps(_mm_cmpnge_ps(d, t.reach), movable);
+                if (_mm_movemask_ps(touch) == 0) continue;
                 const __m128 outside = _mm_or_ps(
                     _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(p[0], t.lo[0]), _mm_cmplt_ps(p[1], t.lo[1])),
                               _mm_or_ps(_mm_cmplt_ps(p[2], t.lo[2]), _mm_cmpgt_ps(p[0], t.hi[0]))),
                     _mm_or_ps(_mm_cmpgt_ps(p[1], t.hi[1]), _mm_cmpgt_ps(p[2], t.hi[2])));
-                const __m128 d = dot(p, t.a, t.normal);
-                __m128 touch =
-                    _mm_andnot_ps(outside, _mm_and_ps(_mm_cmpnge_ps(d, t.reach), movable));
+                touch = _mm_andnot_ps(outside, touch);
                 if (_mm_movemask_ps(touch) == 0) continue;
                 // In front of the face at the substep's start (one-sided).
                 if (!prevLoaded) ToLanes(flatPrev + 3 * i, q[0], q[1], q[2]);
