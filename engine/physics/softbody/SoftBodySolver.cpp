@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #if defined(__SSE__)
+#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -594,26 +595,38 @@ void VelocitiesAndPredict(ClothState& s, const StepParams& p, const Vector3& uni
                          _mm_setr_ps(step.z, step.x, step.y, step.z)};
     const __m128 vh = _mm_set1_ps(p.h), vinv = _mm_set1_ps(inv), vkeep = _mm_set1_ps(p.damping);
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    // The touching particles first (their velocities, and static friction may put one back
+    // where it touched); the pass below keeps their velocities.
+    for (const uint32_t u : s.touched)
+        TouchVelocity(s, p, u, inv);
+    // Per pattern of touching particles in a group of 4: the lanes of its 12 floats that belong
+    // to a touching one.
+    struct Kept {
+        uint32_t lane[16][12];
+    };
+    static constexpr Kept kKept = [] {
+        Kept k{};
+        for (int m = 0; m < 16; ++m)
+            for (int f = 0; f < 12; ++f)
+                k.lane[m][f] = (m >> (f / 3) & 1) ? 0xFFFFFFFFu : 0u;
+        return k;
+    }();
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         float* x = fx + 3 * i;
         float* prev = fp + 3 * i;
         float* v = fv + 3 * i;
+        const int touch =
+            touching[i] | touching[i + 1] << 1 | touching[i + 2] << 2 | touching[i + 3] << 3;
         __m128 vx[3], vv[3];
         for (int u = 0; u < 3; ++u) {
             vx[u] = _mm_loadu_ps(x + 4 * u);
-            vv[u] =
+            const __m128 fresh =
                 _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(vx[u], _mm_loadu_ps(prev + 4 * u)), vinv), vkeep);
-        }
-        if (touching[i] | touching[i + 1] | touching[i + 2] | touching[i + 3]) {
-            for (int u = 0; u < 3; ++u)
-                _mm_storeu_ps(v + 4 * u, vv[u]);
-            for (size_t u = i; u < i + 4; ++u)
-                if (touching[u]) TouchVelocity(s, p, u, inv);
-            for (int u = 0; u < 3; ++u) {
-                vx[u] = _mm_loadu_ps(x + 4 * u);
-                vv[u] = _mm_loadu_ps(v + 4 * u);
-            }
+            const __m128 kept = _mm_castsi128_ps(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kKept.lane[touch][4 * u])));
+            vv[u] =
+                _mm_or_ps(_mm_and_ps(kept, _mm_loadu_ps(v + 4 * u)), _mm_andnot_ps(kept, fresh));
         }
         __m128 next[3];
         for (int u = 0; u < 3; ++u) {
@@ -633,9 +646,7 @@ void VelocitiesAndPredict(ClothState& s, const StepParams& p, const Vector3& uni
                      _mm_and_ps(_mm_shuffle_ps(next[2], next[2], _MM_SHUFFLE(3, 3, 2, 1)), xyz));
     }
     for (; i < n; ++i) {
-        if (touching[i])
-            TouchVelocity(s, p, i, inv);
-        else
+        if (!touching[i])
             for (int c = 0; c < 3; ++c)
                 fv[3 * i + c] = (fx[3 * i + c] - fp[3 * i + c]) * inv * p.damping;
         s.prev[i] = s.x[i];
