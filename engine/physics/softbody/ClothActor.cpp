@@ -310,10 +310,10 @@ void ClothActor::OnDisable() {
     solver_ = nullptr;
 }
 
-void ClothActor::AfterStep() {
+void ClothActor::AfterStep(const Vector3& centre) {
     ClothState& s = *state_;
     if (s.x.empty()) return;
-    const Vector3 com = CenterOfMass();
+    const Vector3 com = centre;
     Owner().SetPosition(com);
     if (SceneObject* proxy = proxy_.Get()) {
         proxy->SetPosition(com);

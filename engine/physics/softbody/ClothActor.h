@@ -69,9 +69,9 @@ public:
     static float VolumeFactor(float pressure);
 
     // For the solver: the simulation data (empty before Awake) and the per-step follow-up
-    // (object and proxy to the centre of mass).
+    // (object and proxy to the centre of mass, `centre`: the mean of the particles it found).
     ClothState& State() { return *state_; }
-    void AfterStep();
+    void AfterStep(const Vector3& centre);
 
 private:
     void Build();

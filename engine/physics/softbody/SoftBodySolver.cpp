@@ -319,7 +319,8 @@ void GoalLengths(const ClothState& s, const std::vector<uint32_t>& pairs, const 
 // and angular velocity), so that a rolling body keeps rolling while its wobble settles. A body
 // on the ground also loses up to `brake` rad/s of a slow roll about its contact (its flattened
 // contact resists rolling), so that one set down rolls to a stop instead of drifting on.
-void DampDeformation(ClothState& s, float keep, float brake) {
+// Returns the particles' centre (their mean position, which the damping does not move).
+Vector3 DampDeformation(ClothState& s, float keep, float brake) {
     const size_t n = s.x.size();
     Vector3 c(0), vc(0), contact(0);
     for (size_t i = 0; i < n; ++i) {
@@ -410,7 +411,7 @@ void DampDeformation(ClothState& s, float keep, float brake) {
         inertia += glm::mat3(glm::dot(r, r)) - glm::outerProduct(r, r);
     }
 #endif
-    if (std::abs(glm::determinant(inertia)) < 1e-12f) return;
+    if (std::abs(glm::determinant(inertia)) < 1e-12f) return c;
     const Vector3 omega = glm::inverse(inertia) * L;
     // The rigid motion as the slip of the contact plus a turn about it; the brake slows the turn.
     const Vector3 pivot = touching > 0 ? contact / static_cast<float>(touching) : c;
@@ -464,6 +465,7 @@ void DampDeformation(ClothState& s, float keep, float brake) {
         const Vector3 rigid = vc + glm::cross(omega, s.x[i] - c);
         s.v[i] = slip + glm::cross(kept, s.x[i] - pivot) + (s.v[i] - rigid) * keep;
     }
+    return c;
 }
 
 // Positions predicted from velocities under gravity (`uniform`) and the zones' pushes. Without
@@ -859,7 +861,8 @@ void SoftBodySolver::Step(float dt) {
 #endif
             UpdateVelocities(s, p, shared);
         }
-        DampDeformation(s, p.deformationKeep, pushed ? 0 : kRollingBrake * dt);
+        const Vector3 centre =
+            DampDeformation(s, p.deformationKeep, pushed ? 0 : kRollingBrake * dt);
 
         for (const BodyPush& push : s.pushes)
             if (push.count > 0)
@@ -871,7 +874,7 @@ void SoftBodySolver::Step(float dt) {
             contacts_.push_back({static_cast<int>(a), static_cast<int>(i), s.contactSlot[i],
                                  s.contactDistance[i], s.contactPoint[i], s.contactNormal[i]});
         }
-        actor.AfterStep();
+        actor.AfterStep(centre);
     }
     OnCollision.Invoke(*this, std::span<const SoftBodyContact>(contacts_));
 }
