@@ -70,6 +70,9 @@ struct ClothState {
     Quaternion shapeRotation{1, 0, 0, 0};  // the body's rotation from its rest shape
     Vector3 spin{0, 0, 0};                 // the body's angular velocity after the last step, rad/s
     Vector3 lastCentre{0, 0, 0};           // the particles' centre at the start of the last step, m
+    // The particles' centre after the last step (only a step moves them), once there was one.
+    Vector3 centre{0, 0, 0};
+    bool centreKnown = false;
     float volumeFactor = 1;         // current target / rest volume, ramped towards the pressure's
     Vector3 pendingAccel{0, 0, 0};  // AddForce accelerations for the next step, m/s²
 

@@ -796,9 +796,13 @@ void SoftBodySolver::Step(float dt) {
         const CollisionMaterial& m = actor.GetCollisionMaterial();
         // How far the body moved in the last step tells whether it is coming to rest.
         Vector3 origin(0);
-        for (const Vector3& q : s.x)
-            origin += q;
-        origin /= static_cast<float>(n);
+        if (s.centreKnown) {
+            origin = s.centre;  // the particles have not moved since the last step found it
+        } else {
+            for (const Vector3& q : s.x)
+                origin += q;
+            origin /= static_cast<float>(n);
+        }
         const float moved = glm::length(origin - s.lastCentre);
         s.lastCentre = origin;
         p.settle = std::clamp(1 - moved / (kSettleSpeed * dt), 0.0f, 1.0f);
@@ -874,6 +878,8 @@ void SoftBodySolver::Step(float dt) {
             contacts_.push_back({static_cast<int>(a), static_cast<int>(i), s.contactSlot[i],
                                  s.contactDistance[i], s.contactPoint[i], s.contactNormal[i]});
         }
+        s.centre = centre;
+        s.centreKnown = true;
         actor.AfterStep(centre);
     }
     OnCollision.Invoke(*this, std::span<const SoftBodyContact>(contacts_));
