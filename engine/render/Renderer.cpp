@@ -245,6 +245,7 @@ void Renderer::Impl::PrepareItems(const RenderWorld& world) {
         item.model = &owner.LocalToWorld();
         item.layerBit = owner.Layer() >= 0 && owner.Layer() < 32 ? 1u << owner.Layer() : 0;
         if (const std::shared_ptr<Mesh>& mesh = r->GetMesh()) {
+            mesh->EnsureNormals();
             item.gpu = meshes.Prepare(*mesh);
             if (item.gpu) item.world = gl::TransformBounds(item.gpu->bounds, *item.model);
         }
