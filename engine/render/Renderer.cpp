@@ -332,9 +332,11 @@ bool Renderer::Init(void* sdlWindow, int width, int height, std::string* error) 
     glVertexAttrib4f(gl::kAttribColor, 1, 1, 1, 1);
     if (!r.pass.Create(r.es, error) || !r.ui.Create(r.es, error) || !r.upscale.Create(r.es, error))
         return fail();
-    RenderWorld& world = r.engine.Module<RenderWorld>();
-    world.SetScreenSize(width, height);
-    if (!r.SyncTargets(world)) {
+    r.engine.Module<RenderWorld>().SetScreenSize(width, height);
+    // The targets are made by the first frame, at its sizes: the game sets its render scale while
+    // its scene loads, so targets made now at this size would be made again. Small ones show now
+    // that they can be made here.
+    if (!gl::RenderTarget::Supported(r.WantedSamples())) {
         if (error)
             *error =
                 fmt::format("the {} x {} offscreen framebuffers are incomplete", width, height);
