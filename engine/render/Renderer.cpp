@@ -201,8 +201,13 @@ void Renderer::Impl::DrawWorlds(const RenderWorld& world, const gl::FrameLight& 
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* camera : cameras)
-        pass.Draw(*camera, items, world, light, textures, scene, current);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        // A later camera that keeps this one's depth would see what a cover hides.
+        bool depthKept = false;
+        for (size_t j = i + 1; j < cameras.size(); ++j)
+            depthKept = depthKept || cameras[j]->ClearFlags() == CameraClearFlags::Nothing;
+        pass.Draw(*cameras[i], items, world, light, textures, scene, current, !depthKept);
+    }
     if (!direct) scene.Resolve();
 }
 

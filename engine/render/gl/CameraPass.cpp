@@ -172,22 +172,43 @@ void CameraPass::Destroy() {
 
 void CameraPass::Draw(const Camera& camera, std::vector<MeshItem>& items, const RenderWorld& world,
                       const FrameLight& light, TextureCache& textures, const RenderTarget& target,
-                      RenderStats& stats) {
+                      RenderStats& stats, bool coverMayHide) {
     const View v(camera);
     Clear(camera);
     SetCameraUniforms(v, light);
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
 
-    DrawSkies(v, items, stats);
-    DrawOpaque(v, items, textures, stats);
-    DrawShadows(v, items, target, stats);
-    DrawTransparent(v, items, textures, stats);
-    DrawStreams(v, world, textures, stats);
-    DrawShapes(v, world, stats);
-    DrawSprites(v, world, textures, false, stats);
+    if (coverMayHide && HiddenByCover(v, world)) {
+        MarkSeen(v, items);
+    } else {
+        DrawSkies(v, items, stats);
+        DrawOpaque(v, items, textures, stats);
+        DrawShadows(v, items, target, stats);
+        DrawTransparent(v, items, textures, stats);
+        DrawStreams(v, world, textures, stats);
+        DrawShapes(v, world, stats);
+        DrawSprites(v, world, textures, false, stats);
+    }
     DrawSprites(v, world, textures, true, stats);
     glBindVertexArray(0);
+}
+
+// An untextured full-view sprite of full alpha paints every pixel of the view with its own
+// colour (the blend keeps nothing of what is under it): the screen shows the same without the
+// rest, and the first frames behind the start-up fade cost little.
+bool CameraPass::HiddenByCover(const View& v, const RenderWorld& world) {
+    for (const SpriteRenderer* s : world.Sprites())
+        if (s->fullView && s->color.a >= 1 && !s->sprite && v.Sees(s->Owner().Layer())) return true;
+    return false;
+}
+
+// The items the skipped passes would have marked visible, by the same tests.
+void CameraPass::MarkSeen(const View& v, std::vector<MeshItem>& items) {
+    for (MeshItem& item : items) {
+        if (!(item.layerBit & v.mask)) continue;
+        if (item.sky || (item.gpu && v.frustum.Intersects(item.world))) item.visible = true;
+    }
 }
 
 void CameraPass::Clear(const Camera& camera) {

@@ -62,10 +62,13 @@ public:
     bool Create(bool es, std::string* error);
     void Destroy();
 
-    /// Draws `camera`'s view; marks the items it sees visible.
+    /// Draws `camera`'s view; marks the items it sees visible. With `coverMayHide`, a cover that
+    /// hides the whole view (a full-view sprite of full alpha and no texture: the fade to black)
+    /// is drawn alone, the items under it only marked; pass false when a later camera keeps
+    /// this one's depth.
     void Draw(const Camera& camera, std::vector<MeshItem>& items, const RenderWorld& world,
               const FrameLight& light, TextureCache& textures, const RenderTarget& target,
-              RenderStats& stats);
+              RenderStats& stats, bool coverMayHide = true);
     /// Lines of overlay text in the top-left corner of a width x height pixel target.
     void DrawOverlay(const char* const* lines, int count, int width, int height,
                      RenderStats& stats);
@@ -101,6 +104,8 @@ private:
     };
 
     void Clear(const Camera& camera);
+    static bool HiddenByCover(const View& v, const RenderWorld& world);
+    static void MarkSeen(const View& v, std::vector<MeshItem>& items);
     void DrawSkies(const View& v, std::vector<MeshItem>& items, RenderStats& stats);
     void DrawOpaque(const View& v, std::vector<MeshItem>& items, TextureCache& textures,
                     RenderStats& stats);
