@@ -22,6 +22,7 @@ class Camera;
 class Material;
 class MeshRenderer;
 class RenderWorld;
+class SpriteRenderer;
 class Texture;
 struct RenderStats;
 }  // namespace engine
@@ -105,6 +106,7 @@ private:
 
     void Clear(const Camera& camera);
     static bool HiddenByCover(const View& v, const RenderWorld& world);
+    static bool OpaqueCover(const SpriteRenderer& s);
     static void MarkSeen(const View& v, std::vector<MeshItem>& items);
     void DrawSkies(const View& v, std::vector<MeshItem>& items, RenderStats& stats);
     void DrawOpaque(const View& v, std::vector<MeshItem>& items, TextureCache& textures,
@@ -119,8 +121,9 @@ private:
     void DrawParticleStreams(uint32_t plainFirst, uint32_t plainEnd, bool additive,
                              TextureCache& textures, RenderStats& stats);
     void DrawShapes(const View& v, const RenderWorld& world, RenderStats& stats);
+    /// `hidden` (covers only): the view is hidden by a cover, whose last opaque one clears.
     void DrawSprites(const View& v, const RenderWorld& world, TextureCache& textures, bool covers,
-                     RenderStats& stats);
+                     RenderStats& stats, bool hidden = false);
     void DrawMesh(const View& v, const ShaderProgram& program, const MeshItem& item,
                   TextureCache& textures, RenderStats& stats);
     void SetMaterialUniforms(const ShaderProgram& program, const Material& m,
