@@ -16,11 +16,13 @@
 #include "apps/blobroad/CommandLine.h"
 #include "apps/blobroad/ContentSearch.h"
 #include "apps/blobroad/LevelPlayCheck.h"
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/runtime/Application.h"
 #include "game/app/Manager.h"
 #include "game/flow/Game.h"
+#include "game/level/Level.h"
 #include "game/level/LevelCheck.h"
 #include "game/level/LevelFactory.h"
 #include "game/level/LevelLoader.h"
@@ -112,10 +114,21 @@ int CheckLevels(const blobroad::CommandLine& cl, const blobroad::ContentSearch& 
 }
 
 // A play needs at least one level that loads; the broken ones among others are logged by the
-// scene and skipped. False, with every reason said on standard error, when none loads.
-bool AnyLevelLoads(const fs::path& dir, std::size_t fileCount) {
+// scene and skipped. The scene builds its levels from the files read here, not reading them
+// again. False, with every reason said on standard error, when none loads.
+bool ReadLevels(const fs::path& dir, std::size_t fileCount, game::GameSceneOptions& options) {
     std::vector<std::string> errors;
-    if (!game::LevelLoader::LoadDirectory(dir, &errors).empty()) return true;
+    std::vector<game::LevelFile> files = game::LevelLoader::LoadDirectory(dir, &errors);
+    if (!files.empty()) {
+        options.buildLevels = [files = std::move(files),
+                               errors = std::move(errors)](engine::SceneObject& factory) {
+            std::vector<game::Level*> levels = game::LevelLoader::BuildLevels(factory, files);
+            for (const auto& message : errors)
+                engine::LogError("{}", message);
+            return levels;
+        };
+        return true;
+    }
     for (const auto& e : errors)
         std::fprintf(stderr, "%s\n", e.c_str());
     std::fprintf(stderr, "blobroad: none of the %zu level files in %s can be read; %s\n", fileCount,
@@ -173,9 +186,13 @@ int main(int argc, char** argv) {
         const auto dir = LevelsDir(*cl, search);
         if (!dir) return 1;
         const auto files = LevelFiles(*dir);
-        if (files.empty() || !AnyLevelLoads(*dir, files.size())) return 1;
+        if (files.empty() || !ReadLevels(*dir, files.size(), sceneOptions)) return 1;
         sceneOptions.levelsDir = dir->string();
     }
+    // The sounds decode on another thread while the window and the GL driver come up.
+    auto sounds = std::make_shared<engine::BackgroundTask<game::SoundCatalogue>>(
+        [folder = game::SoundsFolder(sceneOptions)] { return game::SoundCatalogue::Load(folder); });
+    sceneOptions.soundCatalogue = [sounds] { return sounds->Take(); };
 
     engine::Application app(cl->app);
     if (!app.Init(&error)) {

@@ -101,6 +101,9 @@ LogState& State() {
     return state;
 }
 
+// The lines of this thread go here instead while a DeferredLog lives on it.
+thread_local std::vector<DeferredLog::Line>* deferredLines = nullptr;
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -115,6 +118,10 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void LogMessage(LogLevel level, std::string_view message) {
+    if (deferredLines) {
+        deferredLines->push_back({level, std::string(message)});
+        return;
+    }
     State().logger->log(ToSpd(level), spdlog::string_view_t(message.data(), message.size()));
 }
 
@@ -145,6 +152,25 @@ bool SetLogFile(const std::string& path) {
         LogError("Cannot open log file {}: {}", path, e.what());
         return false;
     }
+}
+
+DeferredLog::DeferredLog() {
+    deferredLines = &lines_;
+}
+
+DeferredLog::~DeferredLog() {
+    deferredLines = nullptr;
+}
+
+std::vector<DeferredLog::Line> DeferredLog::Take() {
+    std::vector<Line> out;
+    out.swap(lines_);
+    return out;
+}
+
+void DeferredLog::Replay(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+        LogMessage(line.level, line.message);
 }
 
 LogCapture::LogCapture() {

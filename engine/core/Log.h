@@ -47,6 +47,29 @@ void SetConsoleLog(bool enabled, LogLevel minimum = LogLevel::Info);
 /// Also write every line to `path` (appending). Returns false, with the reason logged, on failure.
 bool SetLogFile(const std::string& path);
 
+/// Holds back the lines logged on the thread that made it, while it lives there, so that work on
+/// another thread can log: the listeners live on the main thread, where Replay() logs the lines
+/// held, in order. One a thread at a time.
+class DeferredLog {
+public:
+    struct Line {
+        LogLevel level;
+        std::string message;
+    };
+    DeferredLog();
+    ~DeferredLog();
+    DeferredLog(const DeferredLog&) = delete;
+    DeferredLog& operator=(const DeferredLog&) = delete;
+
+    /// The lines held so far, which this log then forgets.
+    std::vector<Line> Take();
+    /// Logs `lines` on the calling thread.
+    static void Replay(const std::vector<Line>& lines);
+
+private:
+    std::vector<Line> lines_;
+};
+
 /// Records every line logged while it lives (for tests).
 class LogCapture {
 public:

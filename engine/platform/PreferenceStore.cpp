@@ -188,6 +188,7 @@ bool PreferenceStore::Open(const std::string& path) {
     problem_.clear();
     writeFailing_ = false;
     writeProblem_.clear();
+    allWritten_ = true;
 
     // Opening a database in WAL mode creates empty companions; only those found before belong
     // to the file.
@@ -346,8 +347,9 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     // allocates nothing once it has been as long.
     if (const auto it = values_.find(key); it != values_.end()) {
         if (auto* held = std::get_if<std::string>(&it->second)) {
+            const bool same = *held == value;
             held->assign(value);
-            Commit(key, it->second);
+            Commit(key, it->second, same);
             return;
         }
     }
@@ -402,15 +404,20 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Store(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end())
+    bool same = false;
+    if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(value)).first;
-    else
+    } else {
+        same = it->second == value;
         it->second = std::move(value);
-    Commit(key, it->second);
+    }
+    Commit(key, it->second, same);
 }
 
-void PreferenceStore::Commit(std::string_view key, const Value& value) {
-    if (db_) Report(db_->Upsert(key, value), key);
+// A value the file holds already (every write went through) is not written again: the file
+// would not change, and each commit waits for the disk.
+void PreferenceStore::Commit(std::string_view key, const Value& value, bool unchanged) {
+    if (db_ && !(unchanged && allWritten_)) Report(db_->Upsert(key, value), key);
     Written.Invoke(key);
 }
 
@@ -420,6 +427,7 @@ void PreferenceStore::Report(bool written, std::string_view key) {
         LogError("Cannot save preference '{}' to {}: {}; keeping it in memory", key, path_,
                  db_->lastError);
     writeFailing_ = !written;
+    if (!written) allWritten_ = false;
     writeProblem_ = written ? std::string() : path_ + ": " + db_->lastError;
 }
 

@@ -86,6 +86,7 @@ private:
         int type;
         std::string kind;  // the SQLite storage class of its value
         std::string text;
+        bool operator==(const Unreadable&) const = default;
     };
     using Value = std::variant<int, float, std::string, Unreadable>;
     struct Database;
@@ -98,8 +99,9 @@ private:
     bool MoveAside(const std::vector<std::string>& companions, std::string* aside,
                    std::string* moved, std::string* reason) const;
     void Store(std::string_view key, Value value);
-    // Writes the key's new value through to the file and fires Written.
-    void Commit(std::string_view key, const Value& value);
+    // Writes the key's new value through to the file, unless it is `unchanged` and every write
+    // so far went through (the file holds it then), and fires Written.
+    void Commit(std::string_view key, const Value& value, bool unchanged = false);
     void Report(bool written, std::string_view key);
     const Value* Find(std::string_view key) const;
 
@@ -109,6 +111,7 @@ private:
     std::string problem_;        // "PATH: reason" when Open failed
     bool writeFailing_ = false;  // the last write to the file failed (logged once per run)
     std::string writeProblem_;   // "PATH: reason" of that failed write
+    bool allWritten_ = true;     // every write since Open reached the file
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ void Mesh::MarkChanged() {
 // is twice the face's area, so larger faces weigh more. Runs every frame for dynamic meshes, so it
 // reuses the normal array when it already has one entry per position.
 void Mesh::RecalculateNormals() {
+    normalsStale_ = false;
     const size_t count = positions.size();
     normals.resize(count);
     std::fill(normals.begin(), normals.end(), Vector3(0.0f));

@@ -42,6 +42,14 @@ public:
 
     /// Smooth normals: the area-weighted average of the faces around each vertex.
     void RecalculateNormals();
+    /// For positions edited every frame: the normals are recalculated only when next needed
+    /// (EnsureNormals, which the renderer calls before it uploads), so frames that draw nothing
+    /// (headless runs) skip them.
+    void MarkNormalsStale() { normalsStale_ = true; }
+    /// Recalculates the normals when they were marked stale.
+    void EnsureNormals() {
+        if (normalsStale_) RecalculateNormals();
+    }
     void RecalculateBounds();
     const Bounds& GetBounds() const { return bounds_; }
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
@@ -50,6 +58,7 @@ private:
     std::string name_;
     uint64_t version_ = 1;
     Bounds bounds_;
+    bool normalsStale_ = false;
 };
 
 }  // namespace engine

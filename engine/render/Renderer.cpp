@@ -201,8 +201,13 @@ void Renderer::Impl::DrawWorlds(const RenderWorld& world, const gl::FrameLight& 
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* camera : cameras)
-        pass.Draw(*camera, items, world, light, textures, scene, current);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        // A later camera that keeps this one's depth would see what a cover hides.
+        bool depthKept = false;
+        for (size_t j = i + 1; j < cameras.size(); ++j)
+            depthKept = depthKept || cameras[j]->ClearFlags() == CameraClearFlags::Nothing;
+        pass.Draw(*cameras[i], items, world, light, textures, scene, current, !depthKept);
+    }
     if (!direct) scene.Resolve();
 }
 
@@ -245,6 +250,7 @@ void Renderer::Impl::PrepareItems(const RenderWorld& world) {
         item.model = &owner.LocalToWorld();
         item.layerBit = owner.Layer() >= 0 && owner.Layer() < 32 ? 1u << owner.Layer() : 0;
         if (const std::shared_ptr<Mesh>& mesh = r->GetMesh()) {
+            mesh->EnsureNormals();
             item.gpu = meshes.Prepare(*mesh);
             if (item.gpu) item.world = gl::TransformBounds(item.gpu->bounds, *item.model);
         }
@@ -331,9 +337,11 @@ bool Renderer::Init(void* sdlWindow, int width, int height, std::string* error) 
     glVertexAttrib4f(gl::kAttribColor, 1, 1, 1, 1);
     if (!r.pass.Create(r.es, error) || !r.ui.Create(r.es, error) || !r.upscale.Create(r.es, error))
         return fail();
-    RenderWorld& world = r.engine.Module<RenderWorld>();
-    world.SetScreenSize(width, height);
-    if (!r.SyncTargets(world)) {
+    r.engine.Module<RenderWorld>().SetScreenSize(width, height);
+    // The targets are made by the first frame, at its sizes: the game sets its render scale while
+    // its scene loads, so targets made now at this size would be made again. Small ones show now
+    // that they can be made here.
+    if (!gl::RenderTarget::Supported(r.WantedSamples())) {
         if (error)
             *error =
                 fmt::format("the {} x {} offscreen framebuffers are incomplete", width, height);

@@ -11,11 +11,13 @@
 
 #include <unistd.h>
 
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessClock.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/UiFonts.h"
 
 namespace engine {
 namespace {
@@ -99,6 +101,13 @@ bool Application::Init(std::string* error) {
     // nobody can see (no display: SDL falls back to its offscreen or dummy driver) would run
     // unseen and unended, so the run goes headless instead and says why through NoDisplay().
     const bool wantScreenshots = !options_.screenshots.empty() || options_.offscreenRendering;
+    // Frames with text are coming: the fonts load on another thread while the driver does; so
+    // does the preference store, whose lines are said where it is taken, as before.
+    if (!options_.headless || wantScreenshots) engine_.Module<UiFonts>().LoadInBackground();
+    BackgroundTask<bool> store([this] {
+        OpenStore();
+        return true;
+    });
     headless_ = options_.headless;
     PlatformConfig config;
     config.width = options_.width;
@@ -149,6 +158,12 @@ bool Application::Init(std::string* error) {
     device_.language = options_.language.value_or(DeviceInfo::DetectSystemLanguage());
     device_.developmentBuild = options_.developmentBuild;
 
+    store.Take();
+    prefs_.Written.Add([&trace](std::string_view key) { trace.Emit("prefs", {{"key", key}}); });
+    return InitRecorder(error);
+}
+
+void Application::OpenStore() {
     std::string dir = options_.dataDir;
     if (dir.empty()) {
         dir = PreferenceStore::DefaultDirectory("", "BlobRoad");
@@ -160,8 +175,6 @@ bool Application::Init(std::string* error) {
         prefs_.Open(PreferenceStore::PathIn(dir));
     else
         LogWarning("progress will not be saved: {}", prefs_.Problem());
-    prefs_.Written.Add([&trace](std::string_view key) { trace.Emit("prefs", {{"key", key}}); });
-    return InitRecorder(error);
 }
 
 bool Application::InitRecorder(std::string* error) {

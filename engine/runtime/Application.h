@@ -146,6 +146,8 @@ private:
     bool InitRecorder(std::string* error);
     bool InitRenderer(std::string* error);
     bool InitAudio(std::string* error);
+    /// Opens the preference store in the data folder (or says why progress is not saved).
+    void OpenStore();
     void StepAudio(double realDelta);
     bool SyncScreen();
     void LogPlayArea() const;

@@ -18,6 +18,8 @@ struct FontSettings {
     std::string fallbackStyle;
     std::string path;          // main font file; empty to ask fontconfig for `family`
     std::string fallbackPath;  // fallback font file; empty to ask fontconfig for `fallbackFamily`
+
+    bool operator==(const FontSettings&) const = default;
 };
 
 /// A font file as fontconfig reports it (a collection file holds several faces).
@@ -34,6 +36,8 @@ public:
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
+    FontLibrary(FontLibrary&&) = default;
+    FontLibrary& operator=(FontLibrary&&) = default;
 
     /// The best file fontconfig knows for `family` in `style` (fontconfig words such as "bold";
     /// empty for regular), an installed substitute if the family is missing; nothing when

@@ -31,10 +31,32 @@ void UiFonts::Configure(const FontSettings& settings) {
     }
 }
 
+void UiFonts::LoadInBackground() {
+    if (atlas_ || loading_) return;
+    loadingFor_ = settings_;
+    loading_ = std::make_unique<BackgroundTask<LoadedFonts>>([settings = settings_] {
+        LoadedFonts loaded;
+        loaded.ok = loaded.fonts.Load(settings);
+        return loaded;
+    });
+}
+
 void UiFonts::Load() {
+    bool ok = false;
+    if (loading_) {
+        LoadedFonts loaded = loading_->Take();
+        loading_.reset();
+        if (loadingFor_ == settings_) {
+            fonts_ = std::move(loaded.fonts);
+            ok = loaded.ok;
+        } else {
+            ok = fonts_.Load(settings_);
+        }
+    } else {
+        ok = fonts_.Load(settings_);
+    }
     // A failed load is logged by the library; the atlas then gives empty glyphs.
-    if (!fonts_.Load(settings_))
-        LogWarning("UiFonts: no main font for \"{}\"; text will not show", settings_.family);
+    if (!ok) LogWarning("UiFonts: no main font for \"{}\"; text will not show", settings_.family);
     atlas_ = std::make_unique<GlyphAtlas>(fonts_);
 }
 

@@ -10,12 +10,13 @@ namespace game {
 void ObjectPool::Awake() {
     containerObject = &Owner();
     pooledObjectsStatic.assign(staticObjectPoolTemplates.size(), {});
+    copiesMade_.assign(staticObjectPoolTemplates.size(), 0);
     for (size_t i = 0; i < staticObjectPoolTemplates.size(); ++i) {
         const ObjectPoolTemplate& entry = staticObjectPoolTemplates[i];
         const int n = entry.amountToBuffer > 0 ? entry.amountToBuffer : defaultBufferAmount;
         if (n > 0) pooledObjectsStatic[i].reserve(static_cast<size_t>(n));
         for (int k = 0; k < n; ++k)
-            PoolObject(NewCopy(entry, containerObject));
+            PoolObject(NewCopy(i, containerObject));
     }
 }
 
@@ -35,7 +36,7 @@ engine::SceneObject* ObjectPool::GetObjectForType(std::string_view objectType, b
     // The new copy comes back one day: its room in the free list is made now, while this call
     // allocates anyway, so that pooling it again does not.
     freeCopies.reserve(freeCopies.capacity() + 1);
-    return NewCopy(staticObjectPoolTemplates[static_cast<size_t>(index)], nullptr);
+    return NewCopy(static_cast<size_t>(index), nullptr);
 }
 
 void ObjectPool::PoolObject(engine::SceneObject* obj) {
@@ -55,8 +56,14 @@ int ObjectPool::EntryOf(std::string_view key) const {
     return -1;
 }
 
-engine::SceneObject* ObjectPool::NewCopy(const ObjectPoolTemplate& entry,
-                                         engine::SceneObject* parent) {
+int ObjectPool::CopiesOf(std::string_view objectType) const {
+    const int index = EntryOf(objectType);
+    return index < 0 ? 0 : copiesMade_[static_cast<size_t>(index)];
+}
+
+engine::SceneObject* ObjectPool::NewCopy(size_t index, engine::SceneObject* parent) {
+    const ObjectPoolTemplate& entry = staticObjectPoolTemplates[index];
+    ++copiesMade_[index];
     engine::SceneObject* copy = GetScene().Instantiate(entry.source, parent);
     copy->SetName(entry.source.name);  // the key when it comes back, whatever the prefab did
     return copy;

@@ -37,11 +37,17 @@ public:
     /// the first entry whose template bears its name; an object of no entry's name stays as it
     /// is. Return each copy once per hand-out. Throws std::invalid_argument for nullptr.
     void PoolObject(engine::SceneObject* obj);
+    /// How many copies of the first entry named `objectType` the pool has made (start-up copies
+    /// and new ones alike), lent out or free; 0 for an unknown key. A user that parents copies
+    /// under one object can make room for them all ahead, while allocating is allowed.
+    int CopiesOf(std::string_view objectType) const;
 
 private:
     /// Index of the first filled entry whose template is named `key`, or -1.
     int EntryOf(std::string_view key) const;
-    engine::SceneObject* NewCopy(const ObjectPoolTemplate& entry, engine::SceneObject* parent);
+    engine::SceneObject* NewCopy(size_t index, engine::SceneObject* parent);
+
+    std::vector<int> copiesMade_;  // per entry
 };
 
 }  // namespace game

@@ -325,8 +325,13 @@ std::vector<LevelFile> LevelLoader::LoadDirectory(const std::filesystem::path& d
 
 std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent, const std::filesystem::path& dir,
                                              std::vector<std::string>* errors) {
+    return BuildLevels(parent, LoadDirectory(dir, errors));
+}
+
+std::vector<Level*> LevelLoader::BuildLevels(SceneObject& parent,
+                                             const std::vector<LevelFile>& files) {
     std::vector<Level*> levels;
-    for (const LevelFile& file : LoadDirectory(dir, errors)) {
+    for (const LevelFile& file : files) {
         SceneObject* o = parent.CreateChild(fmt::format("Level{}", levels.size() + 1));
         auto* level = o->AddComponent<Level>();
         LevelFile placed = file;  // the world's colours follow the sky this level shows

@@ -47,6 +47,9 @@ public:
     static std::vector<Level*> BuildLevels(engine::SceneObject& parent,
                                            const std::filesystem::path& dir,
                                            std::vector<std::string>* errors);
+    /// The same from files read already (LoadDirectory's).
+    static std::vector<Level*> BuildLevels(engine::SceneObject& parent,
+                                           const std::vector<LevelFile>& files);
 
     /// The first "content/levels" folder found in one of `starts` or their ancestors.
     static std::optional<std::filesystem::path> FindLevelsDir(

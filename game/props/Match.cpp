@@ -13,6 +13,10 @@ namespace game {
 
 void Match::Awake() {
     _renderer = Owner().GetComponentInChildren<engine::MeshRenderer>(true);
+    // Every contact parents a "MatchOff" here for a while, several at once on a long touch: room
+    // for all the pool's copies now keeps the play's frames from growing the child list.
+    Owner().ReserveChildren(size_t(Owner().ChildCount()) +
+                            size_t(App().Manager().ObjectPool().CopiesOf(OFF_NAME)));
 }
 
 void Match::PlayAnimation() {

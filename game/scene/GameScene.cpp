@@ -173,13 +173,10 @@ void AddCanvas(SceneBuild& b) {
     b.parts.screens = BuildScreens(*canvasObject);
 }
 
-// The sound clips of the sounds folder (beside the levels' content unless named).
+// The sound clips: the options' own, or those of the sounds folder.
 void SetSoundCatalogue(SoundManager& sound, const GameSceneOptions& options) {
-    const std::filesystem::path folder =
-        !options.soundsDir.empty()
-            ? std::filesystem::path(options.soundsDir)
-            : (std::filesystem::path(options.levelsDir) / ".." / "sounds").lexically_normal();
-    SoundCatalogue catalogue = SoundCatalogue::Load(folder);
+    SoundCatalogue catalogue = options.soundCatalogue ? options.soundCatalogue()
+                                                      : SoundCatalogue::Load(SoundsFolder(options));
     sound.Idle = std::move(catalogue.Idle);
     sound.Bgms = std::move(catalogue.Bgms);
     sound.UI = std::move(catalogue.UI);
@@ -374,6 +371,12 @@ void AddServices(SceneBuild& b) {
 }
 
 }  // namespace
+
+std::filesystem::path SoundsFolder(const GameSceneOptions& options) {
+    return !options.soundsDir.empty()
+               ? std::filesystem::path(options.soundsDir)
+               : (std::filesystem::path(options.levelsDir) / ".." / "sounds").lexically_normal();
+}
 
 GameSceneParts BuildGameScene(engine::Application& app, const GameSceneOptions& options) {
     // Static input subscribers never survive from an earlier run in this process.

@@ -5,6 +5,7 @@
 // or brings itself, and the returned parts are what the caller reads and drives.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/app/Manager.h"
 #include "game/scene/ScreensScene.h"
 #include "game/ui/CameraManager.h"
+#include "game/ui/SoundCatalogue.h"
 
 namespace engine {
 class Application;
@@ -55,7 +57,13 @@ struct GameSceneOptions {
     std::string localizationPath = {};
     // The folder of sound clips (one WAV per sound category); empty: levelsDir/../sounds.
     std::string soundsDir = {};
+    // Gives the sound clips; empty: SoundCatalogue::Load of SoundsFolder(). The program hands in
+    // this way a catalogue it loads on another thread while the window opens.
+    std::function<SoundCatalogue()> soundCatalogue = {};
 };
+
+/// The folder the scene takes its sound clips from: soundsDir, else levelsDir/../sounds.
+std::filesystem::path SoundsFolder(const GameSceneOptions& options);
 
 /// The mode states, children of the mode manager's object in this order.
 struct GameModeStates {

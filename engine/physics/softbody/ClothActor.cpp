@@ -352,7 +352,7 @@ void ClothActor::LateUpdate() {
     const Matrix4 toLocal = Owner().WorldToLocal();
     for (size_t v = 0; v < s.renderToParticle.size(); ++v)
         renderMesh_->positions[v] = Vector3(toLocal * glm::vec4(s.x[s.renderToParticle[v]], 1));
-    renderMesh_->RecalculateNormals();
+    renderMesh_->MarkNormalsStale();
     renderMesh_->MarkChanged();
 }
 

@@ -2,8 +2,8 @@
 // from a closed mesh (shared vertices): one particle per vertex, distance constraints on the
 // edges, bending constraints across them and one volume constraint whose target follows the
 // pressure (0 .. 7, 3 at rest: rest volume at 3). The render mesh (the MeshRenderer's mesh on
-// the same object) follows the particles with normals recomputed each frame. A proxy collider
-// on layer "PlayerBody" follows the body so rigid props and triggers see it.
+// the same object) follows the particles, its normals recomputed for the frames that draw it. A
+// proxy collider on layer "PlayerBody" follows the body so rigid props and triggers see it.
 #pragma once
 
 #include <memory>

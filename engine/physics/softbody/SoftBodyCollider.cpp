@@ -7,7 +7,9 @@
 namespace engine {
 
 Collider* SoftBodyCollider::GetCollider() const {
-    return GetComponent<Collider>();
+    if (Collider* kept = collider_.Get()) return kept;
+    collider_ = GetComponent<Collider>();
+    return collider_.Get();
 }
 
 void SoftBodyCollider::OnEnable() {

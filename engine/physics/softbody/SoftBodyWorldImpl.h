@@ -53,6 +53,16 @@ struct ColliderSlot {
 };
 
 struct SoftBodyWorld::Impl {
+    /// Only the broadphase of this world is used (no narrow phase meets its objects), so its
+    /// manifold and algorithm pools hold one each: Bullet's default of 4096 each costs some
+    /// megabytes cleared at start-up.
+    static btDefaultCollisionConstructionInfo BroadphaseOnly() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+        return info;
+    }
+
     explicit Impl(Engine& e);
     ~Impl();
 
@@ -63,7 +73,7 @@ struct SoftBodyWorld::Impl {
     void Query(const Vector3& lo, const Vector3& hi, std::vector<int>& out);
 
     Engine& engine;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{BroadphaseOnly()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};

@@ -172,22 +172,48 @@ void CameraPass::Destroy() {
 
 void CameraPass::Draw(const Camera& camera, std::vector<MeshItem>& items, const RenderWorld& world,
                       const FrameLight& light, TextureCache& textures, const RenderTarget& target,
-                      RenderStats& stats) {
+                      RenderStats& stats, bool coverMayHide) {
     const View v(camera);
     Clear(camera);
     SetCameraUniforms(v, light);
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
 
-    DrawSkies(v, items, stats);
-    DrawOpaque(v, items, textures, stats);
-    DrawShadows(v, items, target, stats);
-    DrawTransparent(v, items, textures, stats);
-    DrawStreams(v, world, textures, stats);
-    DrawShapes(v, world, stats);
-    DrawSprites(v, world, textures, false, stats);
-    DrawSprites(v, world, textures, true, stats);
+    const bool hidden = coverMayHide && HiddenByCover(v, world);
+    if (hidden) {
+        MarkSeen(v, items);
+    } else {
+        DrawSkies(v, items, stats);
+        DrawOpaque(v, items, textures, stats);
+        DrawShadows(v, items, target, stats);
+        DrawTransparent(v, items, textures, stats);
+        DrawStreams(v, world, textures, stats);
+        DrawShapes(v, world, stats);
+        DrawSprites(v, world, textures, false, stats);
+    }
+    DrawSprites(v, world, textures, true, stats, hidden);
     glBindVertexArray(0);
+}
+
+// An untextured full-view sprite of full alpha paints every pixel of the view with its own
+// colour (the blend keeps nothing of what is under it): the screen shows the same without the
+// rest, and the first frames behind the start-up fade cost little.
+bool CameraPass::HiddenByCover(const View& v, const RenderWorld& world) {
+    for (const SpriteRenderer* s : world.Sprites())
+        if (OpaqueCover(*s) && v.Sees(s->Owner().Layer())) return true;
+    return false;
+}
+
+bool CameraPass::OpaqueCover(const SpriteRenderer& s) {
+    return s.fullView && s.color.a >= 1 && !s.sprite;
+}
+
+// The items the skipped passes would have marked visible, by the same tests.
+void CameraPass::MarkSeen(const View& v, std::vector<MeshItem>& items) {
+    for (MeshItem& item : items) {
+        if (!(item.layerBit & v.mask)) continue;
+        if (item.sky || (item.gpu && v.frustum.Intersects(item.world))) item.visible = true;
+    }
 }
 
 void CameraPass::Clear(const Camera& camera) {
@@ -639,7 +665,7 @@ void CameraPass::DrawShapes(const View& v, const RenderWorld& world, RenderStats
 }
 
 void CameraPass::DrawSprites(const View& v, const RenderWorld& world, TextureCache& textures,
-                             bool covers, RenderStats& stats) {
+                             bool covers, RenderStats& stats, bool hidden) {
     order_.clear();
     const auto& sprites = world.Sprites();
     for (uint32_t i = 0; i < sprites.size(); ++i) {
@@ -651,12 +677,24 @@ void CameraPass::DrawSprites(const View& v, const RenderWorld& world, TextureCac
     std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
         return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
+    // Over a hidden view the last opaque cover paints every pixel with its colour: a clear to
+    // that colour gives the same pixels with no shader to prepare (the first frame's fade).
+    size_t first = 0;
+    for (size_t k = order_.size(); hidden && k-- > 0;) {
+        const auto* s = static_cast<const SpriteRenderer*>(order_[k].item);
+        if (!OpaqueCover(*s)) continue;
+        glClearColor(s->color.r, s->color.g, s->color.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        first = k + 1;
+        break;
+    }
+    if (first == order_.size()) return;
     const ShaderProgram& program = covers ? cover_ : sprite_;
     SetState(!covers, false, Blend::Alpha, GL_NONE);
     program.Use();
     glBindVertexArray(covers ? emptyVao_ : quadVao_);
-    for (const Ordered& o : order_) {
-        const auto* s = static_cast<const SpriteRenderer*>(o.item);
+    for (size_t k = first; k < order_.size(); ++k) {
+        const auto* s = static_cast<const SpriteRenderer*>(order_[k].item);
         program.Set(Uniform::Color, s->color);
         BindTexture(textures.Get(s->sprite.get()));
         if (covers) {

@@ -22,6 +22,7 @@ class Camera;
 class Material;
 class MeshRenderer;
 class RenderWorld;
+class SpriteRenderer;
 class Texture;
 struct RenderStats;
 }  // namespace engine
@@ -62,10 +63,13 @@ public:
     bool Create(bool es, std::string* error);
     void Destroy();
 
-    /// Draws `camera`'s view; marks the items it sees visible.
+    /// Draws `camera`'s view; marks the items it sees visible. With `coverMayHide`, a cover that
+    /// hides the whole view (a full-view sprite of full alpha and no texture: the fade to black)
+    /// is drawn alone, the items under it only marked; pass false when a later camera keeps
+    /// this one's depth.
     void Draw(const Camera& camera, std::vector<MeshItem>& items, const RenderWorld& world,
               const FrameLight& light, TextureCache& textures, const RenderTarget& target,
-              RenderStats& stats);
+              RenderStats& stats, bool coverMayHide = true);
     /// Lines of overlay text in the top-left corner of a width x height pixel target.
     void DrawOverlay(const char* const* lines, int count, int width, int height,
                      RenderStats& stats);
@@ -101,6 +105,9 @@ private:
     };
 
     void Clear(const Camera& camera);
+    static bool HiddenByCover(const View& v, const RenderWorld& world);
+    static bool OpaqueCover(const SpriteRenderer& s);
+    static void MarkSeen(const View& v, std::vector<MeshItem>& items);
     void DrawSkies(const View& v, std::vector<MeshItem>& items, RenderStats& stats);
     void DrawOpaque(const View& v, std::vector<MeshItem>& items, TextureCache& textures,
                     RenderStats& stats);
@@ -114,8 +121,9 @@ private:
     void DrawParticleStreams(uint32_t plainFirst, uint32_t plainEnd, bool additive,
                              TextureCache& textures, RenderStats& stats);
     void DrawShapes(const View& v, const RenderWorld& world, RenderStats& stats);
+    /// `hidden` (covers only): the view is hidden by a cover, whose last opaque one clears.
     void DrawSprites(const View& v, const RenderWorld& world, TextureCache& textures, bool covers,
-                     RenderStats& stats);
+                     RenderStats& stats, bool hidden = false);
     void DrawMesh(const View& v, const ShaderProgram& program, const MeshItem& item,
                   TextureCache& textures, RenderStats& stats);
     void SetMaterialUniforms(const ShaderProgram& program, const Material& m,

@@ -33,6 +33,16 @@ bool Complete() {
 
 }  // namespace
 
+bool RenderTarget::Supported(int samples) {
+    bool ok = false;
+    {
+        RenderTarget world, frame;
+        ok = world.Create(1, 1, samples, true) && frame.Create(1, 1, 0, false);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
 bool RenderTarget::Create(int width, int height, int samples, bool depth) {
     Destroy();
     width_ = width;

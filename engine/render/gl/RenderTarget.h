@@ -22,6 +22,9 @@ public:
     /// colour only (no depth buffer nor copy). False if incomplete.
     bool Create(int width, int height, int samples, bool depth = true);
     void Destroy();
+    /// Whether targets with `samples` can be made here, tried on 1 x 1 ones (with depth and
+    /// without); the draw framebuffer is the default one afterwards.
+    static bool Supported(int samples);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

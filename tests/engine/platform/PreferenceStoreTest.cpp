@@ -194,6 +194,30 @@ TEST_F(PreferenceStoreTest, UnusableLocationIsReportedAndStoreWorksInMemory) {
     EXPECT_EQ(ReadBytes(dir_ / "file"), "a regular file");
 }
 
+// A value the file holds already is not written again (each commit waits for the disk); the
+// write is still reported.
+TEST_F(PreferenceStoreTest, SettingTheValueTheFileHoldsLeavesItsBytesAsTheyAre) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path_));
+    store.SetInt("a", 1);
+    store.SetFloat("b", 0.5f);
+    store.SetString("c", "x");
+    auto bytes = [&] { return ReadBytes(path_) + ReadBytes(path_ + "-wal"); };
+    const std::string before = bytes();
+    int written = 0;
+    store.Written.Add([&](std::string_view) { ++written; });
+    store.SetInt("a", 1);
+    store.SetFloat("b", 0.5f);
+    store.SetString("c", "x");
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(written, 3);
+    store.SetString("c", "y");
+    EXPECT_NE(bytes(), before);
+    store.Close();
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.GetString("c"), "y");
+}
+
 TEST_F(PreferenceStoreTest, RowsThatAreNotOfTheirTypeStayAsTheyAreUntilWritten) {
     {
         PreferenceStore store;

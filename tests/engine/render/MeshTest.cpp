@@ -46,6 +46,23 @@ TEST(MeshTest, RecalculateNormalsOnASphereIsRadialAndReusesTheArray) {
         ASSERT_GT(glm::dot(mesh->normals[i], glm::normalize(mesh->positions[i])), 0.999f) << i;
 }
 
+// Stale normals stay as they were until asked for; then they are those of the moved positions.
+TEST(MeshTest, StaleNormalsAreRecalculatedWhenNextNeeded) {
+    auto mesh = engine::MeshFactory::Icosphere(1.0f, 1);
+    for (Vector3& p : mesh->positions)
+        p = {-p.y, p.x, p.z};  // a quarter turn about z: the normals turn with it
+    const std::vector<Vector3> before = mesh->normals;
+    mesh->MarkNormalsStale();
+    EXPECT_EQ(mesh->normals, before) << "nothing recalculated yet";
+    mesh->EnsureNormals();
+    for (size_t i = 0; i < mesh->positions.size(); ++i)
+        ASSERT_GT(glm::dot(mesh->normals[i], glm::normalize(mesh->positions[i])), 0.99f) << i;
+    const std::vector<Vector3> fresh = mesh->normals;
+    mesh->normals[0] = {9, 9, 9};
+    mesh->EnsureNormals();
+    EXPECT_EQ(mesh->normals[0], Vector3(9, 9, 9)) << "up to date: left alone";
+}
+
 TEST(MeshTest, RecalculateNormalsRejectsAnIndexPastThePositions) {
     Mesh mesh("broken");
     mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -206,6 +206,32 @@ TEST_P(RendererTest, FullViewCoverOfALaterCameraBlacksOutTheFrame) {
     EXPECT_EQ(lit, 0) << "pixels not black under an opaque cover";
 }
 
+// Under an opaque untextured cover the view is the cover's colour, and what it hides still counts
+// as seen by the camera (the fade to black at start-up).
+TEST_P(RendererTest, WhatAnOpaqueCoverHidesIsStillSeenAndTheViewIsTheCoversColour) {
+    AddCamera();
+    SceneObject* box = scene.CreateObject("box");
+    auto* mesh = box->AddComponent<MeshRenderer>();
+    mesh->SetMesh(engine::MeshFactory::Box({1, 1, 1}));
+    mesh->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Lit, "Lit"));
+    auto* cover = scene.CreateObject("cover")->AddComponent<engine::SpriteRenderer>();
+    cover->fullView = true;
+    const Color red{0.8f, 0.1f, 0.1f, 1};
+    cover->color = red;
+
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_TRUE(mesh->IsVisible());
+    EXPECT_TRUE(Near(WorldPixel(pixels, 0, 0), red)) << "the box is under the cover";
+    EXPECT_TRUE(Near(PixelAt(pixels, 0, 0), red));
+    box->SetPosition({20, 0, 0});
+    Frame();
+    EXPECT_FALSE(mesh->IsVisible());
+    cover->color.a = 0.5f;
+    box->SetPosition({0, 0, 0});
+    EXPECT_FALSE(Near(WorldPixel(Frame(), 0, 0), red)) << "half a cover shows the box through";
+    EXPECT_TRUE(mesh->IsVisible());
+}
+
 TEST_P(RendererTest, MeshRendererVisibilityFollowsTheView) {
     AddCamera();
     SceneObject* box = scene.CreateObject("box");

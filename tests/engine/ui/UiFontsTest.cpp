@@ -35,6 +35,34 @@ TEST_F(UiFontsTest, ConfigureAfterUseReloadsAndChangesTheVersion) {
     EXPECT_EQ(fonts.Fonts().Main()->FamilyName(), "DejaVu Sans");
 }
 
+// Fonts loaded on another thread are the ones a first use would load; settings changed before
+// that use win over the fonts loaded for the old ones.
+TEST_F(UiFontsTest, FontsLoadedInTheBackgroundAreTakenAtFirstUseUnlessTheSettingsChanged) {
+    const std::optional<FontFile> dejavu = FontLibrary::Find("DejaVu Sans");
+    if (!dejavu) GTEST_SKIP() << "fontconfig finds no font";
+    FontSettings settings;
+    settings.family = "DejaVu Sans";
+    {
+        Engine fresh;
+        UiFonts& fonts = fresh.Module<UiFonts>();
+        fonts.Configure(settings);
+        fonts.LoadInBackground();
+        EXPECT_FALSE(fonts.Loaded());
+        ASSERT_NE(fonts.Fonts().Main(), nullptr);
+        EXPECT_EQ(fonts.Fonts().Main()->Path(), dejavu->path);
+    }
+    Engine fresh;
+    UiFonts& fonts = fresh.Module<UiFonts>();
+    fonts.LoadInBackground();
+    FontSettings byPath;
+    byPath.path = dejavu->path;
+    byPath.fallbackPath = dejavu->path;
+    fonts.Configure(byPath);
+    ASSERT_NE(fonts.Fonts().Main(), nullptr);
+    EXPECT_EQ(fonts.Fonts().Main()->Path(), dejavu->path);
+    EXPECT_EQ(fonts.Fonts().Fallback()->Path(), dejavu->path) << "the new settings' fallback";
+}
+
 TEST_F(UiFontsTest, AFontFileFromTheEnvironmentWins) {
     const std::optional<FontFile> dejavu = FontLibrary::Find("DejaVu Sans");
     if (!dejavu) GTEST_SKIP() << "fontconfig finds no font";

@@ -84,6 +84,16 @@ TEST_F(ObjectPoolTest, ARequestWithAllCopiesOutGrowsThePoolByOne) {
         ExpectFree(copy.Get(), "EffectGetScore");
 }
 
+// What a user that parents copies under one object makes room for: every copy made, lent or free.
+TEST_F(ObjectPoolTest, CopiesOfCountsTheStartUpCopiesAndTheNewOnes) {
+    Build({Entry("MatchOff", 2), Entry("ScorePopup")});
+    EXPECT_EQ(pool->CopiesOf("MatchOff"), 2);
+    EXPECT_EQ(pool->CopiesOf("ScorePopup"), 3);
+    EXPECT_EQ(pool->CopiesOf("Nothing"), 0);
+    Take("MatchOff", 3);
+    EXPECT_EQ(pool->CopiesOf("MatchOff"), 3) << "two lent from the fill, one made new";
+}
+
 TEST_F(ObjectPoolTest, CopiesAreReusedOldestReturnedFirst) {
     Build({Entry("ScorePopup")});
     const std::vector<SceneObject*> lent = Take("ScorePopup", 3);
