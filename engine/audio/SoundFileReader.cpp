@@ -29,6 +29,7 @@ bool SoundFileReader::Open(const std::string& path, std::string* reason) {
         return false;
     }
     file_ = file;
+    path_ = path;
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     frames_ = info.frames;
@@ -60,7 +61,14 @@ std::size_t SoundFileReader::Read(int16_t* out, std::size_t frames, bool loop) {
 }
 
 void SoundFileReader::Rewind() {
-    if (file_) sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET);
+    if (!file_ || sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET) == 0) return;
+    // Some encodings cannot seek (G.721 ADPCM, ...): the file is opened again at its first frame.
+    // If it cannot be, the reader stays at the end and gives no more frames.
+    SF_INFO info{};
+    if (SNDFILE* again = sf_open(path_.c_str(), SFM_READ, &info)) {
+        sf_close(static_cast<SNDFILE*>(file_));
+        file_ = again;
+    }
 }
 
 }  // namespace engine
