@@ -38,14 +38,14 @@ bool SoundFileReader::Open(const std::string& path, std::string* reason) {
 
 std::size_t SoundFileReader::Read(int16_t* out, std::size_t frames, bool loop) {
     if (!file_) return 0;
-    auto* file = static_cast<SNDFILE*>(file_);
     const std::size_t channels = static_cast<std::size_t>(channels_);
     if (scratch_.size() < frames * channels) scratch_.resize(frames * channels);
     std::size_t done = 0;
     bool rewound = false;  // one wrap per call at most, so an unreadable file cannot spin
     while (done < frames) {
-        const sf_count_t got =
-            sf_readf_float(file, scratch_.data(), static_cast<sf_count_t>(frames - done));
+        // file_ itself each time: a rewind may have opened the file anew.
+        const sf_count_t got = sf_readf_float(static_cast<SNDFILE*>(file_), scratch_.data(),
+                                              static_cast<sf_count_t>(frames - done));
         if (got > 0) {
             FloatsToPcm16(scratch_.data(), out + done * channels,
                           static_cast<std::size_t>(got) * channels);

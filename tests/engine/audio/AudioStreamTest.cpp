@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundFileReader.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -107,9 +109,20 @@ TEST_F(AudioStreamTest, AStreamOfAnEncodingThatCannotSeekLoopsToo) {
 
     bool playing = false;
     const auto pcm = Render(clip, true, 150, -1, &playing);  // 2.5 s of a 0.7 s clip
-    fs::remove(path);
     EXPECT_TRUE(playing);
     EXPECT_GT(testsupport::Rms(pcm, 2 * 48000, 150 * 800), 0.1);
+
+    // One read across the end: the frames after it are the first ones again.
+    engine::SoundFileReader reader;
+    std::string reason;
+    ASSERT_TRUE(reader.Open(path, &reason)) << reason;
+    const std::size_t frames = static_cast<std::size_t>(reader.Frames());
+    std::vector<int16_t> once(frames), twice(frames + 100);
+    ASSERT_EQ(reader.Read(once.data(), frames, false), frames);
+    reader.Rewind();
+    ASSERT_EQ(reader.Read(twice.data(), frames + 100, true), frames + 100);
+    EXPECT_TRUE(std::equal(twice.begin() + frames, twice.end(), once.begin()));
+    fs::remove(path);
 }
 
 TEST_F(AudioStreamTest, StopSilencesAStreamAtOnce) {
