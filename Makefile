@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 EXE := $(BUILD_DIR)/blobroad
 ARGS ?=
 
-.PHONY: all deps configure build run test bench sounds asan clean format
+.PHONY: all deps configure build run test bench sounds asan fuzz clean format
 
 all: build
 
@@ -47,6 +47,17 @@ asan:
 	@$(MAKE) build PRESET=asan
 	@cd build/asan && ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
 	@cd build/asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
+
+# The fuzz targets (fuzz/), built with clang into build/fuzz with the engine and game libraries
+# instrumented, each run once over its seed corpus; with FUZZ_SECONDS=N each fuzzes N seconds and
+# its executions and coverage are printed. FUZZ_JOBS=N runs N processes per target. Any crash or
+# sanitizer report fails, naming the target and its input (scripts/fuzz.sh).
+FUZZ_SECONDS ?=
+FUZZ_JOBS ?= 1
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target blobroad_fuzz
+	@FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/fuzz.sh build/fuzz/bin $(FUZZ_SECONDS)
 
 format:
 	@find apps engine game tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,13 +1,6 @@
 // libFuzzer target for the level-file reader: any input either reads into a level or is rejected
 // with messages that all name the source; a level that reads has bounded item rows and builds its
 // background template (the road mesh) without throwing.
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/LevelFileFuzz.cpp \
-//     game/level/LevelFile.cpp game/level/LevelLoader.cpp build/release/libblobroad_game.a \
-//     build/release/libblobroad_engine.a -DGLM_FORCE_RADIANS -DGLM_ENABLE_EXPERIMENTAL \
-//     -DSPDLOG_FMT_EXTERNAL $(pkg-config --libs sdl2 epoxy sqlite3) -lBulletDynamics \
-//     -lBulletCollision -lLinearMath -lspdlog -lfmt -o level-file-fuzz
-//   ./level-file-fuzz fuzz/corpus/levels   # seeded with sample levels (every key in use)
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,12 +1,6 @@
 // libFuzzer target for the localization-document reader: any input either reads into a document
 // or is rejected with an error naming the source; a document read once writes a text that reads
 // back as the same document.
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/LocalizationFuzz.cpp \
-//     game/data/JSONDataLocalization.cpp game/data/JSONDataLocalizationElement.cpp \
-//     game/data/JSONDataLocalizationTexts.cpp game/data/JsonObjectReader.cpp \
-//     game/data/JsonObjectWriter.cpp engine/core/Log.cpp \
-//     -DSPDLOG_FMT_EXTERNAL -lspdlog -lfmt -o localization-fuzz
 #include <cstddef>
 #include <cstdint>
 #include <string>

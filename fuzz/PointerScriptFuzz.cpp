@@ -1,9 +1,5 @@
 // libFuzzer target for the pointer-script parser: any input either parses into events that keep
 // the format's promises or is rejected with a "NAME:LINE: reason" error.
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     fuzz/PointerScriptFuzz.cpp engine/platform/PointerScript.cpp engine/core/Log.cpp \
-//     -DSPDLOG_FMT_EXTERNAL -lspdlog -lfmt -o pointer-script-fuzz
 #include "engine/platform/PointerScript.h"
 
 #include <cstddef>

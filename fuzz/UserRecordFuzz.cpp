@@ -2,11 +2,6 @@
 // rejected with an error naming the source; a record read once writes a text that reads back as
 // the same record with nothing adjusted (what a relaunch relies on: a rewritten record is never
 // kept aside again).
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/UserRecordFuzz.cpp \
-//     game/data/JSONDataUser.cpp game/data/DailyReward.cpp game/data/JsonObjectReader.cpp \
-//     game/data/JsonObjectWriter.cpp engine/core/Log.cpp \
-//     -DSPDLOG_FMT_EXTERNAL -lspdlog -lfmt -o user-record-fuzz
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -5,8 +5,9 @@
 set -euo pipefail
 
 PACKAGES=(
-  # toolchain
-  build-essential cmake pkg-config clang-format
+  # toolchain; clang with its sanitizer and libFuzzer runtimes for the fuzz targets (make fuzz),
+  # llvm for llvm-symbolizer (source lines in their reports)
+  build-essential cmake pkg-config clang-format clang libclang-rt-14-dev llvm
   # platform, rendering (headless through SDL's offscreen driver, EGL and llvmpipe)
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgles-dev libpng-dev
   # physics, math, data, persistence, logging

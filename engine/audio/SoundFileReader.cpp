@@ -29,6 +29,7 @@ bool SoundFileReader::Open(const std::string& path, std::string* reason) {
         return false;
     }
     file_ = file;
+    path_ = path;
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     frames_ = info.frames;
@@ -37,14 +38,14 @@ bool SoundFileReader::Open(const std::string& path, std::string* reason) {
 
 std::size_t SoundFileReader::Read(int16_t* out, std::size_t frames, bool loop) {
     if (!file_) return 0;
-    auto* file = static_cast<SNDFILE*>(file_);
     const std::size_t channels = static_cast<std::size_t>(channels_);
     if (scratch_.size() < frames * channels) scratch_.resize(frames * channels);
     std::size_t done = 0;
     bool rewound = false;  // one wrap per call at most, so an unreadable file cannot spin
     while (done < frames) {
-        const sf_count_t got =
-            sf_readf_float(file, scratch_.data(), static_cast<sf_count_t>(frames - done));
+        // file_ itself each time: a rewind may have opened the file anew.
+        const sf_count_t got = sf_readf_float(static_cast<SNDFILE*>(file_), scratch_.data(),
+                                              static_cast<sf_count_t>(frames - done));
         if (got > 0) {
             FloatsToPcm16(scratch_.data(), out + done * channels,
                           static_cast<std::size_t>(got) * channels);
@@ -60,7 +61,14 @@ std::size_t SoundFileReader::Read(int16_t* out, std::size_t frames, bool loop) {
 }
 
 void SoundFileReader::Rewind() {
-    if (file_) sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET);
+    if (!file_ || sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET) == 0) return;
+    // Some encodings cannot seek (G.721 ADPCM, ...): the file is opened again at its first frame.
+    // If it cannot be, the reader stays at the end and gives no more frames.
+    SF_INFO info{};
+    if (SNDFILE* again = sf_open(path_.c_str(), SFM_READ, &info)) {
+        sf_close(static_cast<SNDFILE*>(file_));
+        file_ = again;
+    }
 }
 
 }  // namespace engine

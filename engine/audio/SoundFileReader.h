@@ -30,13 +30,14 @@ public:
     /// at the end, 0 once there is nothing left. Allocates nothing once `frames` has been asked
     /// for before.
     std::size_t Read(int16_t* out, std::size_t frames, bool loop);
-    /// Back to the first frame.
+    /// Back to the first frame (by opening the file again when its encoding cannot seek).
     void Rewind();
 
 private:
     void Close();
 
     void* file_ = nullptr;  // the library's handle
+    std::string path_;
     int channels_ = 0;
     int sampleRate_ = 0;
     int64_t frames_ = 0;

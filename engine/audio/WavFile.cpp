@@ -79,16 +79,31 @@ bool ParseWav(const std::vector<uint8_t>& bytes, WavData* out, std::string* reas
     }
     bool ok = false;
     if (CheckSoundShape(info.channels, info.samplerate, info.frames, reason)) {
-        // Every sample format is read as floats (full scale 1.0) and made 16-bit here.
-        std::vector<float> floats(static_cast<std::size_t>(info.frames) * info.channels);
-        const sf_count_t read = sf_readf_float(file, floats.data(), info.frames);
-        if (read <= 0) {
+        // Every sample format is read as floats (full scale 1.0) and made 16-bit here, a block at
+        // a time: what is held follows the frames the file really has, never the count its
+        // header claims (a compressed file can claim billions in a few bytes).
+        const std::size_t channels = static_cast<std::size_t>(info.channels);
+        constexpr sf_count_t kBlock = 1 << 16;
+        std::vector<float> floats(static_cast<std::size_t>(std::min(kBlock, info.frames)) *
+                                  channels);
+        std::vector<int16_t> samples;
+        samples.reserve(std::min(static_cast<std::size_t>(info.frames) * channels, bytes.size()));
+        sf_count_t done = 0;
+        while (done < info.frames) {
+            const sf_count_t got =
+                sf_readf_float(file, floats.data(), std::min(kBlock, info.frames - done));
+            if (got <= 0) break;
+            const std::size_t at = samples.size();
+            samples.resize(at + static_cast<std::size_t>(got) * channels);
+            FloatsToPcm16(floats.data(), samples.data() + at, samples.size() - at);
+            done += got;
+        }
+        if (samples.empty()) {
             *reason = fmt::format("its samples cannot be read ({})", sf_strerror(file));
         } else {
             out->channels = info.channels;
             out->sampleRate = info.samplerate;
-            out->samples.resize(static_cast<std::size_t>(read) * info.channels);
-            FloatsToPcm16(floats.data(), out->samples.data(), out->samples.size());
+            out->samples = std::move(samples);
             ok = true;
         }
     }

@@ -77,6 +77,12 @@ bool FitsInt(sqlite3_int64 v) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
+// A float column holds floats: a number beyond a float's range was not written by this store and
+// would read as infinity. Infinities themselves are floats it writes.
+bool FitsFloat(double v) {
+    return std::isinf(v) || std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
 const char* StorageClass(int sqliteType) {
     switch (sqliteType) {
         case SQLITE_INTEGER:
@@ -256,7 +262,8 @@ bool PreferenceStore::Attach(std::string* reason, bool* damaged) {
         const int kind = sqlite3_column_type(select, 2);  // before any conversion of the value
         if (type == kInt && kind == SQLITE_INTEGER && FitsInt(sqlite3_column_int64(select, 2))) {
             loaded.emplace(std::move(key), sqlite3_column_int(select, 2));
-        } else if (type == kFloat && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)) {
+        } else if (type == kFloat && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) &&
+                   FitsFloat(sqlite3_column_double(select, 2))) {
             loaded.emplace(std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
         } else if (type == kString) {
             loaded.emplace(std::move(key), std::string(ColumnText(select, 2)));

@@ -58,7 +58,8 @@ public:
     /// A key's value whatever its type, for keys that the typed getters do not give.
     struct RawValue {
         /// "int", "float", "string", or for a row of the file that cannot be read as its type
-        /// column says (an unknown type, or a number type over a value of another kind)
+        /// column says (an unknown type, a number type over a value of another kind, or a float
+        /// type over a number beyond a float's range)
         /// "type N holding KIND", KIND one of "integer", "real", "text", "blob", "null".
         std::string type;
         std::string text;  ///< numbers in decimal; an unreadable row's value as the file holds it

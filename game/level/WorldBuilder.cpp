@@ -53,6 +53,13 @@ float Hash(uint32_t i, uint32_t salt) {
     return float(h & 0xFFFFFF) / float(0x1000000);
 }
 
+// A position figure made a salt: its whole part, wrapped round as an integer is. Going through a
+// signed integer keeps a negative figure (left of the road, behind the start) defined.
+uint32_t SaltOf(float v) {
+    if (!std::isfinite(v)) return 0;
+    return uint32_t(int64_t(std::clamp(v, -9.0e18f, 9.0e18f)));
+}
+
 struct Palette {
     Color sky, water, waterNear, land, sand, pillar, cloud;
 };
@@ -354,7 +361,7 @@ WorldBuilder::Meshes WorldBuilder::Build(const LevelFile& file, const engine::Co
     }
     const float groundY = lo.y - file.ground.depth;
     const Vector3 middle{(lo.x + hi.x) * 0.5f, groundY, (lo.z + hi.z) * 0.5f};
-    const uint32_t seed = uint32_t(file.road.size() * 131 + size_t(hi.z * 7));
+    const uint32_t seed = uint32_t(file.road.size() * 131) + SaltOf(hi.z * 7);
 
     Meshes out;
     out.water = std::make_shared<Mesh>("World Water");
@@ -388,7 +395,7 @@ WorldBuilder::Meshes WorldBuilder::Build(const LevelFile& file, const engine::Co
     }
 
     for (const Support& s : Supports(file, road)) {
-        const uint32_t salt = uint32_t(s.top.x * 13 + s.top.z * 7) + seed;
+        const uint32_t salt = SaltOf(s.top.x * 13 + s.top.z * 7) + seed;
         land.Column(s.top, groundY - 0.6f, s.radius, s.radius * 1.45f, colours.pillar);
         const Color foam = Mix(colours.waterNear, Color::White(), 0.55f);
         const Vector3 foot{s.top.x, groundY + 0.06f, s.top.z};

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -112,6 +113,40 @@ TEST_F(AudioClipTest, AWrittenWavLoadsWithItsSamples) {
     EXPECT_EQ(clip->SampleRate(), 22050);
     EXPECT_EQ(clip->Frames(), 4);
     EXPECT_EQ(clip->Samples(), samples);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+// A compressed file's header can claim far more frames than it holds: the clip is what it holds.
+TEST_F(AudioClipTest, AFileClaimingMoreFramesThanItHoldsLoadsTheFramesItHolds) {
+    const std::string path = (dir / "claims.flac").string();
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(file) << sf_strerror(nullptr);
+    std::vector<int16_t> written(200);
+    for (std::size_t i = 0; i < written.size(); ++i)
+        written[i] = int16_t(i * 100);
+    sf_writef_short(file, written.data(), sf_count_t(written.size()));
+    sf_close(file);
+    // STREAMINFO's 36-bit total of frames (bytes 21 to 25 after "fLaC" and the block header),
+    // set to the largest it can say: some 69 billion.
+    std::fstream flac(path, std::ios::binary | std::ios::in | std::ios::out);
+    char bytes[5];
+    flac.seekg(21);
+    flac.read(bytes, 5);
+    bytes[0] = char(bytes[0] | 0x0f);
+    std::memset(bytes + 1, 0xff, 4);
+    flac.seekp(21);
+    flac.write(bytes, 5);
+    flac.close();
+
+    engine::LogCapture log;
+    const auto clip = engine::AudioClip::Load(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Frames(), 200);
+    EXPECT_EQ(clip->Samples(), written);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 

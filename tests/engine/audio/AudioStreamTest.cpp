@@ -1,8 +1,10 @@
 // Streamed clips through a loopback device: a clip played from its file a piece at a time sounds
 // exactly like the same clip decoded whole, loops without a seam, ends on its own, and stops.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundFileReader.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -88,6 +91,38 @@ TEST_F(AudioStreamTest, AStreamSoundsLikeTheWholeClipLoopedOrNot) {
         else
             EXPECT_EQ(tail, 0);
     }
+}
+
+// G.721 ADPCM cannot seek: a looping stream of it starts again all the same.
+TEST_F(AudioStreamTest, AStreamOfAnEncodingThatCannotSeekLoopsToo) {
+    const std::string path = file.string() + ".g721.wav";
+    SF_INFO info{};
+    info.samplerate = testsupport::kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_G721_32;
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(out) << sf_strerror(nullptr);
+    sf_writef_short(out, loaded->Samples().data(), sf_count_t(loaded->Samples().size()));
+    sf_close(out);
+    const auto clip = AudioClip::Stream(path);
+    ASSERT_TRUE(clip);
+
+    bool playing = false;
+    const auto pcm = Render(clip, true, 150, -1, &playing);  // 2.5 s of a 0.7 s clip
+    EXPECT_TRUE(playing);
+    EXPECT_GT(testsupport::Rms(pcm, 2 * 48000, 150 * 800), 0.1);
+
+    // One read across the end: the frames after it are the first ones again.
+    engine::SoundFileReader reader;
+    std::string reason;
+    ASSERT_TRUE(reader.Open(path, &reason)) << reason;
+    const std::size_t frames = static_cast<std::size_t>(reader.Frames());
+    std::vector<int16_t> once(frames), twice(frames + 100);
+    ASSERT_EQ(reader.Read(once.data(), frames, false), frames);
+    reader.Rewind();
+    ASSERT_EQ(reader.Read(twice.data(), frames + 100, true), frames + 100);
+    EXPECT_TRUE(std::equal(twice.begin() + frames, twice.end(), once.begin()));
+    fs::remove(path);
 }
 
 TEST_F(AudioStreamTest, StopSilencesAStreamAtOnce) {

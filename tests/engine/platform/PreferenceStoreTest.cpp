@@ -239,6 +239,8 @@ TEST_F(PreferenceStoreTest, RowsThatAreNotOfTheirTypeStayAsTheyAreUntilWritten) 
         {"int too big", "4294967296", 0, "type 0 holding integer", "4294967296"},
         {"float as text", "'0.5'", 1, "type 1 holding text", "0.5"},
         {"int as null", "NULL", 0, "type 0 holding null", ""},
+        {"float too big", "1e300", 1, "type 1 holding real", "1.0e+300"},
+        {"float too small", "-1e39", 1, "type 1 holding real", "-1.0e+39"},
     };
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
@@ -253,7 +255,7 @@ TEST_F(PreferenceStoreTest, RowsThatAreNotOfTheirTypeStayAsTheyAreUntilWritten) 
     LogCapture log;
     PreferenceStore store;
     ASSERT_TRUE(store.Open(path_));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+    EXPECT_EQ(log.Count(LogLevel::Warning), static_cast<int>(std::size(cases)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(log.Count(LogLevel::Warning, std::string("key '") + c.key + "' has " + c.rawType),

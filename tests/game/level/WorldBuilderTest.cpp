@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ TEST(WorldBuilderTest, NoPillarOrIslandStandsInAHolePiecesPit) {
         if (dx * dx + dz * dz < 1.2f * 1.2f && p.y > -1.7f) ++inPit;
     }
     EXPECT_EQ(inPit, 0);
+}
+
+// Left of the road (negative x) as much as right of it: a prop off the road stands on a pillar
+// down to the ground, its look salted by where it stands.
+TEST(WorldBuilderTest, APropLeftOfTheRoadStandsOnAPillar) {
+    std::vector<std::string> errors;
+    const auto file = game::LevelFile::Parse(R"({
+      "road": [{"type": "ramp", "length": 6}],
+      "hole": {"position": [0, 2, 4], "size": [5, 2, 3]},
+      "forceZones": [],
+      "props": [{"shape": "box", "size": [8, 8, 8], "position": [-6, 4, 4]}]
+    })",
+                                             "left.json", &errors);
+    ASSERT_TRUE(file) << errors.front();
+    const auto world = game::WorldBuilder::Build(*file, {0.5f, 0.7f, 1, 1});
+    int underProp = 0;
+    for (const auto& p : world.land->positions)
+        if (std::abs(p.x + 6) < 0.7f && std::abs(p.z - 4) < 0.7f && p.y < -0.5f) ++underProp;
+    EXPECT_GT(underProp, 0);
 }
 
 }  // namespace
