@@ -192,6 +192,18 @@ void BuildProp(SceneObject& parent, size_t index, const LevelProp& p) {
     if (p.dynamic) o->AddComponent<engine::RigidBody>()->SetMass(p.mass);
 }
 
+// A drop zone under the whole level, whatever the file's own drops cover: a body that leaves the
+// road anywhere (off its far end, say) falls into it and the play ends, instead of falling on.
+void BuildCatchZone(SceneObject& triggers, const engine::Bounds& road) {
+    LevelBox zone;
+    const Vector3 centre = road.Center();
+    zone.position = {centre.x, road.min.y - LevelLoader::CATCH_DEPTH, centre.z};
+    const Vector3 size = road.Size();
+    zone.size = {size.x + 2 * LevelLoader::CATCH_MARGIN, LevelLoader::CATCH_THICKNESS,
+                 size.z + 2 * LevelLoader::CATCH_MARGIN};
+    Box(*Place(triggers, "ColliderDrop", zone), zone.size, true);
+}
+
 void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road,
            const std::vector<HolePlace>& holes, const WorldBuilder::Meshes& world) {
     WorldBuilder::Add(root, world);
@@ -219,6 +231,7 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     SceneObject* triggers = root.CreateChild("Triggers");
     for (const LevelBox& d : file.drops)
         Box(*Place(*triggers, "ColliderDrop", d), d.size, true);
+    BuildCatchZone(*triggers, road->GetBounds());
     for (const LevelBox& p : file.passes)
         Box(*Place(*triggers, "ColliderPass", p), p.size, true);
     if (file.helicopter) HelicopterBuilder::Build(root, *file.helicopter);
