@@ -288,25 +288,31 @@ engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
 
 namespace {
 
-// The same template, making its road and world meshes when it first builds (then shared by every
-// later build as above): a game of many levels starts without making the ones it does not show.
-// The file was checked when it was read, so the meshes build as they would have at load.
+// The same template, making its road and world meshes when it builds: a game of many levels
+// starts without making the ones it does not show. The meshes are shared by the builds alive at
+// once (a retry builds while the last play's background is still there) and freed with the last
+// of them, so a game keeps the meshes of the level on show, not of every level played so far
+// (about half a megabyte each). The file was checked when it was read, so the meshes build as
+// they would have at load.
 engine::Prefab LazyTemplate(const LevelFile& file) {
     struct Meshes {
-        bool made = false;
-        std::shared_ptr<engine::Mesh> road;
+        std::weak_ptr<engine::Mesh> road, water, land;
         std::vector<HolePlace> holes;
-        WorldBuilder::Meshes world;
     };
     auto meshes = std::make_shared<Meshes>();
     return {"Background " + file.source, [file, meshes](SceneObject& root) {
                 Meshes& m = *meshes;
-                if (!m.made) {
-                    m.road = RoadMesh(file, m.holes);
-                    m.world = WorldBuilder::Build(file, WorldBuilder::SkyColour(file, 0));
-                    m.made = true;
+                std::shared_ptr<engine::Mesh> road = m.road.lock();
+                WorldBuilder::Meshes world{m.water.lock(), m.land.lock()};
+                if (!road || !world.water || !world.land) {
+                    m.holes.clear();
+                    road = RoadMesh(file, m.holes);
+                    world = WorldBuilder::Build(file, WorldBuilder::SkyColour(file, 0));
+                    m.road = road;
+                    m.water = world.water;
+                    m.land = world.land;
                 }
-                Build(root, file, m.road, m.holes, m.world);
+                Build(root, file, road, m.holes, world);
             }};
 }
 
