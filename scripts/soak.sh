@@ -234,10 +234,11 @@ part_kill() {
   rm -rf "$dir" && mkdir -p "$dir"
   echo "== kill: $KILLS kills (-9) at random moments of built-in plays on one data folder"
   RANDOM=$SEED
-  local i ok=0 before="1 0 0" after moment pid last
+  local i ok=0 before="1 0 0" after moment pid last won
   for ((i = 1; i <= KILLS; i++)); do
     # A moment from 0.05 s to 6 s of wall time: from the store's opening to several plays in.
     moment=$(printf '%d.%02d' $((RANDOM % 6)) $((5 + RANDOM % 95)))
+    won=""
     "$(exe_of release)" --headless --autoplay --plays 1000 --seed $((SEED + i)) \
       --data-dir "$dir/data" --trace "$dir/trace$i.jsonl" >/dev/null 2>"$dir/log$i.txt" &
     pid=$!
@@ -271,12 +272,18 @@ part_kill() {
     else
       read -r bl bs bc <<<"$before"
       read -r al as ac <<<"$after"
+      # The last win in the trace was saved before it was traced: its next level is stored.
+      won=$(grep '"name":"GameFinished","success":true' "$dir/trace$i.jsonl" | tail -n 1 |
+        sed 's/.*"level":"\([0-9]*\)".*/\1/' || true)
       if [ "$al" -lt "$bl" ] || [ "$ac" -lt "$bc" ] || awk "BEGIN{exit !($as < $bs)}"; then
         verdict="progress went back"
+      elif [ -n "$won" ] && [ "$al" -le "$won" ]; then
+        verdict="level $won was won before the kill, but the stored level is $al"
       fi
     fi
-    printf '  kill %2d at %s s (%s): store opens, record parses; level/best/cleared %s -> %s: %s\n' \
-      "$i" "$moment" "$where" "$before" "$after" "$verdict"
+    printf '  kill %2d at %s s (%s; last win traced: %s): store opens, record parses;' \
+      "$i" "$moment" "$where" "${won:-none}"
+    printf ' level/best/cleared %s -> %s: %s\n' "$before" "$after" "$verdict"
     if [ "$verdict" = ok ]; then
       ok=$((ok + 1))
       before=$after
