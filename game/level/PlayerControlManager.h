@@ -39,7 +39,7 @@ public:
     static constexpr int LANDING_AIR_STEPS = 4;      // steps off the ground before dust shows
     static constexpr float PRESSURE_STEP = 0.5f;     // pressure change traced (ev "pressure")
     static constexpr float STALL_DISTANCE = 0.5f;    // metres along the road that count as moving
-    static constexpr double STALL_SECONDS = 30;      // game seconds held up before the play fails
+    static constexpr double STALL_SECONDS = 60;      // game seconds held up before the play fails
 
     // Properties.
     InputAction InputActionStatus() const { return _inputActionStatus; }

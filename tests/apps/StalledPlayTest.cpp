@@ -15,7 +15,7 @@ class StalledPlayTest : public testsupport::BlobroadRunFixture {};
 TEST_F(StalledPlayTest, ABodyHeldUpForGoodEndsThePlayInFailure) {
     const fs::path levels = fs::path(BLOBROAD_SOURCE_DIR) / "tests/support/levels/ledge";
     const fs::path trace = dir / "trace.jsonl";
-    const auto r = Run("--headless --autoplay --plays 1 --seconds 60 --levels-dir '" +
+    const auto r = Run("--headless --autoplay --plays 1 --seconds 90 --levels-dir '" +
                        levels.string() + "' --trace '" + trace.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     double started = -1, finished = -1;
