@@ -138,7 +138,7 @@ plays_release() {
   # The base of the flatness check: SOAK_BASE_PLAY, or in a shorter run the play by which every
   # level had been played once (each level's template is built on its first play and kept).
   local base=$BASE_PLAY ten=10 all
-  all=$(all_levels_played_by "$dir/trace.jsonl")
+  all=$(all_levels_played_by "$dir/trace.jsonl" || true)
   [ "$base" -le "$last" ] || base=${all:-$last}
   [ "$base" -le "$last" ] || base=$last
   [ "$ten" -le "$last" ] || ten=$last
@@ -264,7 +264,7 @@ part_kill() {
     if [ "$check" -ne 0 ]; then
       verdict="the game did not open the store (exit status $check)"
     elif [ "$renamed" -ne 0 ]; then
-      verdict="the store was set aside as damaged ($(ls "$dir/data" | grep corrupt | head -n 1))"
+      verdict="the store was set aside as damaged ($(ls "$dir/data" | grep corrupt | head -n 1 || true))"
     elif [ -n "$said" ]; then
       verdict="the game said: $said"
     elif ! [[ $after =~ ^[0-9]+\ [0-9.]+\ [0-9]+$ ]]; then
