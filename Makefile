@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 EXE := $(BUILD_DIR)/blobroad
 ARGS ?=
 
-.PHONY: all deps configure build run test bench sounds asan fuzz clean format
+.PHONY: all deps configure build run test bench sounds asan fuzz soak clean format
 
 all: build
 
@@ -58,6 +58,15 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target blobroad_fuzz
 	@FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/fuzz.sh build/fuzz/bin $(FUZZ_SECONDS)
+
+# Long soaks, not run in CI (about an hour in full): 1,000 built-in plays on the Release and ASan
+# builds with their memory, kill -9 trials on one data folder, random pointer scripts
+# (scripts/soak.sh; docs/reliability.md). SOAK_PARTS picks parts (plays kill input); the other
+# knobs (SOAK_PLAYS=N for a quick run, SOAK_KILLS, SOAK_SCRIPTS, ...) are read from the environment.
+soak:
+	@$(MAKE) build
+	@$(MAKE) build PRESET=asan
+	@bash scripts/soak.sh $(SOAK_PARTS)
 
 format:
 	@find apps engine game tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

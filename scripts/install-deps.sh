@@ -18,6 +18,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-cjk fonts-comfortaa
   # tests and benchmarks; a real X display for the windowed test (Xvfb, xdotool, xwininfo)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
+  # the soaks' checks of a store and a trace (make soak)
+  sqlite3 jq
 )
 
 missing=()

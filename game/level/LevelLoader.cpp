@@ -192,6 +192,18 @@ void BuildProp(SceneObject& parent, size_t index, const LevelProp& p) {
     if (p.dynamic) o->AddComponent<engine::RigidBody>()->SetMass(p.mass);
 }
 
+// A drop zone under the whole level, whatever the file's own drops cover: a body that leaves the
+// road anywhere (off its far end, say) falls into it and the play ends, instead of falling on.
+void BuildCatchZone(SceneObject& triggers, const engine::Bounds& road) {
+    LevelBox zone;
+    const Vector3 centre = road.Center();
+    zone.position = {centre.x, road.min.y - LevelLoader::CATCH_DEPTH, centre.z};
+    const Vector3 size = road.Size();
+    zone.size = {size.x + 2 * LevelLoader::CATCH_MARGIN, LevelLoader::CATCH_THICKNESS,
+                 size.z + 2 * LevelLoader::CATCH_MARGIN};
+    Box(*Place(triggers, "ColliderDrop", zone), zone.size, true);
+}
+
 void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engine::Mesh>& road,
            const std::vector<HolePlace>& holes, const WorldBuilder::Meshes& world) {
     WorldBuilder::Add(root, world);
@@ -219,6 +231,7 @@ void Build(SceneObject& root, const LevelFile& file, const std::shared_ptr<engin
     SceneObject* triggers = root.CreateChild("Triggers");
     for (const LevelBox& d : file.drops)
         Box(*Place(*triggers, "ColliderDrop", d), d.size, true);
+    BuildCatchZone(*triggers, road->GetBounds());
     for (const LevelBox& p : file.passes)
         Box(*Place(*triggers, "ColliderPass", p), p.size, true);
     if (file.helicopter) HelicopterBuilder::Build(root, *file.helicopter);
@@ -275,25 +288,31 @@ engine::Prefab LevelLoader::BuildTemplate(const LevelFile& file) {
 
 namespace {
 
-// The same template, making its road and world meshes when it first builds (then shared by every
-// later build as above): a game of many levels starts without making the ones it does not show.
-// The file was checked when it was read, so the meshes build as they would have at load.
+// The same template, making its road and world meshes when it builds: a game of many levels
+// starts without making the ones it does not show. The meshes are shared by the builds alive at
+// once (a retry builds while the last play's background is still there) and freed with the last
+// of them, so a game keeps the meshes of the level on show, not of every level played so far
+// (about half a megabyte each). The file was checked when it was read, so the meshes build as
+// they would have at load.
 engine::Prefab LazyTemplate(const LevelFile& file) {
     struct Meshes {
-        bool made = false;
-        std::shared_ptr<engine::Mesh> road;
+        std::weak_ptr<engine::Mesh> road, water, land;
         std::vector<HolePlace> holes;
-        WorldBuilder::Meshes world;
     };
     auto meshes = std::make_shared<Meshes>();
     return {"Background " + file.source, [file, meshes](SceneObject& root) {
                 Meshes& m = *meshes;
-                if (!m.made) {
-                    m.road = RoadMesh(file, m.holes);
-                    m.world = WorldBuilder::Build(file, WorldBuilder::SkyColour(file, 0));
-                    m.made = true;
+                std::shared_ptr<engine::Mesh> road = m.road.lock();
+                WorldBuilder::Meshes world{m.water.lock(), m.land.lock()};
+                if (!road || !world.water || !world.land) {
+                    m.holes.clear();
+                    road = RoadMesh(file, m.holes);
+                    world = WorldBuilder::Build(file, WorldBuilder::SkyColour(file, 0));
+                    m.road = road;
+                    m.water = world.water;
+                    m.land = world.land;
                 }
-                Build(root, file, m.road, m.holes, m.world);
+                Build(root, file, road, m.holes, world);
             }};
 }
 

@@ -24,9 +24,15 @@ public:
     /// The background template of a checked file. It builds, under its root:
     /// "ContainerRoad/Road Mesh Holder" (one merged road mesh: renderer and MeshCollider),
     /// "Walls", "CollisionBoxes", "Goal", "Hole" (with "HoleTrigger" and "ArrowGuide"),
-    /// "ColliderDrop" and "ColliderPass" triggers, "Helicopter", "ExternalForce" (its force
-    /// zones inactive) and "Props". The road mesh is made once and shared by every instance.
+    /// "ColliderDrop" triggers (the file's, then a catch zone CATCH_DEPTH below the road's
+    /// lowest point reaching CATCH_MARGIN past the road on every side), "ColliderPass" triggers,
+    /// "Helicopter", "ExternalForce" (its force zones inactive) and "Props". The road mesh is made
+    /// once and shared by every instance.
     static engine::Prefab BuildTemplate(const LevelFile& file);
+
+    static constexpr float CATCH_DEPTH = 15;     // metres below the road's lowest point
+    static constexpr float CATCH_MARGIN = 60;    // metres past the road's ends and sides
+    static constexpr float CATCH_THICKNESS = 4;  // metres; a fast fall cannot step over it
 
     /// Force zone `z` as the inactive child "ForceZone{index}" of `parent` (the level's
     /// "ExternalForce" holder or a gate); it is bound to the player's solver when it starts.

@@ -48,6 +48,7 @@ void PlayerControlManager::StartProcess() {
     _referenceCount = 1;
     _tracedPressure = -1;
     _airSteps = 0;
+    _stallSince = -1;
     _downId = InputManager::OnDown.Add([this] { OnDown(); });
     _dragId = InputManager::OnDrag.Add([this](engine::Vector2 p) { OnDrag(p); });
     _upId = InputManager::OnUp.Add([this] { OnUp(); });
@@ -109,8 +110,27 @@ void PlayerControlManager::OnUp() {
 }
 
 void PlayerControlManager::OnUpdate(float /*deltaTime*/) {
+    CheckStall();
     if (_isDropping) return;
     App().Manager().Player().Move({0, 0, 1});  // the world forward axis
+}
+
+void PlayerControlManager::CheckStall() {
+    Player& player = App().Manager().Player();
+    const engine::SceneObject* follow = player.Follow();
+    if (!follow || _isGoalIn || App().Model().Game().IsEnd()) return;
+    const float z = follow->Position().z;
+    const double now = GetTime().GameTime();
+    if (_stallSince < 0 || z > _stallZ + STALL_DISTANCE) {
+        _stallZ = z;
+        _stallSince = now;
+        return;
+    }
+    if (now - _stallSince < STALL_SECONDS) return;
+    engine::Log("Player held up at z {:.2f} for {:.0f} s: the play ends", z, now - _stallSince);
+    _isGoalIn = true;
+    App().Manager().PlaySound(SoundCategory::EffectFail);
+    player.Die();
 }
 
 void PlayerControlManager::OnCollision(engine::SoftBodySolver& sender,

@@ -1,8 +1,10 @@
 // PlayerControlManager: turns the vertical drag into the body's size, pushes the body forward
 // every frame while a play runs, and ends the play from what the body and its follow point touch
 // ("Goal" stops the push, "HoleTrigger" wins once, "ColliderDrop" kills, "Helicopter" rides off
-// and wins). Each change of the body's pressure by more than PRESSURE_STEP is traced as
-// ev "pressure". One scene component.
+// and wins). A body that has not advanced STALL_DISTANCE along the road for STALL_SECONDS of a
+// play (held up for good, say before a ledge it met too slowly) ends the play in failure. Each
+// change of the body's pressure by more than PRESSURE_STEP is traced as ev "pressure". One scene
+// component.
 #pragma once
 
 #include <span>
@@ -36,6 +38,8 @@ public:
     static constexpr float RIDE_TAIL_WAIT = 1.0f;    // game seconds before the chain ends
     static constexpr int LANDING_AIR_STEPS = 4;      // steps off the ground before dust shows
     static constexpr float PRESSURE_STEP = 0.5f;     // pressure change traced (ev "pressure")
+    static constexpr float STALL_DISTANCE = 0.5f;    // metres along the road that count as moving
+    static constexpr double STALL_SECONDS = 60;      // game seconds held up before the play fails
 
     // Properties.
     InputAction InputActionStatus() const { return _inputActionStatus; }
@@ -62,6 +66,8 @@ public:
     void OnUp();
     /// The forward push, unless a dropper holds the body.
     void OnUpdate(float deltaTime) override;
+    /// Ends the play in failure once the body has been held up for STALL_SECONDS.
+    void CheckStall();
     /// A simulation step's contacts: blink what is touched; "Goal" stops the push, "HoleTrigger"
     /// ends the play in success once.
     void OnCollision(engine::SoftBodySolver& sender, std::span<const engine::SoftBodyContact> e);
@@ -105,6 +111,8 @@ private:
 
     float _tracedPressure = -1;  // last pressure traced this play; negative: none yet
     int _airSteps = 0;           // steps since the body last touched the ground
+    float _stallZ = 0;           // where along the road the body last counted as moving (m)
+    double _stallSince = -1;     // game time it got there; negative: not yet this play
 
     engine::EventId _downId = 0, _dragId = 0, _upId = 0, _collisionId = 0;
     engine::Ref<engine::SoftBodySolver> _subscribedSolver;  // the solver _collisionId is on

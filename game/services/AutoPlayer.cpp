@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -57,6 +60,13 @@ bool AutoPlayer::HomeTakesPresses() {
     return group && group->blocksRaycasts && group->Owner().ActiveInHierarchy();
 }
 
+void AutoPlayer::TraceMemory() {
+    const engine::ProcessMemory memory = engine::ProcessMemory::Read();
+    GetEngine().GetTrace().Emit(
+        "memory",
+        {{"play", _finished}, {"rss_kb", memory.residentKb}, {"hwm_kb", memory.peakResidentKb}});
+}
+
 bool AutoPlayer::TapButton(const char* name) {
     engine::SceneObject* button = GetScene().FindDeep(name);
     auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
@@ -74,6 +84,7 @@ float AutoPlayer::PlayDrag(float hint) {
     const double now = GetTime().GameTime();
     if (!_inPlay) {
         _inPlay = true;
+        _pumping = false;
         _lastZ = z;
         _progressZ = z;
         _progressTime = now;
@@ -81,9 +92,12 @@ float AutoPlayer::PlayDrag(float hint) {
     if (z > _progressZ + kStuckDistance) {
         _progressZ = z;
         _progressTime = now;
+        _pumping = false;
     }
     const double stuckFor = now - _progressTime - kStuckSeconds;
     if (stuckFor >= 0) {
+        if (!_pumping) engine::Log("AutoPlayer: body held up at z {:.2f}: pumping", z);
+        _pumping = true;
         _lastZ = z;
         return int(stuckFor / kPumpPeriod) % 2 == 0 ? -kPumpDrag : kPumpDrag;
     }
@@ -151,6 +165,7 @@ void AutoPlayer::Update() {
                 _returning = true;
                 ++_finished;
                 engine::Log("AutoPlayer: play {} ended in {}", _finished, GameModeName(mode));
+                TraceMemory();
                 const char* button = mode == GameMode::EndSuccess ? kContinueButton : kRetryButton;
                 if (!TapButton(button)) {
                     // Without the button the run would never end: go home as it would.

@@ -3,7 +3,8 @@
 // flicks up sharply (which fires the cannon) as the body passes each of the level's shot points,
 // pumps the body (deflate, inflate) while something holds it up,
 // and after each result taps the result screen's button (continue or retry) where it is drawn, as a
-// person would. After the given number of plays it ends the run.
+// person would. At each play's end it traces the process's memory as the kernel reports it
+// (ev "memory": play, rss_kb, hwm_kb). After the given number of plays it ends the run.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,8 @@ private:
     /// Taps the centre of the named UI object; false when it is not there.
     bool TapButton(const char* name);
     bool HomeTakesPresses();
+    /// Traces this process's resident memory at the end of play `_finished`.
+    void TraceMemory();
     /// The drag of this frame in a play: the hint's, or a step of a flick.
     float PlayDrag(float hint);
 
@@ -49,6 +52,7 @@ private:
     float _flickLow = 0;       // the dip's drag
     float _progressZ = 0;      // where the body last counted as advancing
     double _progressTime = 0;  // game time it got there
+    bool _pumping = false;     // the body is held up and being pumped (logged once a hold)
 };
 
 }  // namespace game

@@ -170,6 +170,22 @@ TEST_F(BlobroadCommandLineTest, TheBuiltInPlayerWinsTheThreeShippedLevelsInOrder
     EXPECT_EQ(StoredRecord(dir / "data")["topLevel"], 4);
 }
 
+// The memory a soak watches: at each play's end the trace holds the process's resident set as
+// the kernel reports it.
+TEST_F(BlobroadCommandLineTest, EachAutoplayedPlayEndsWithTheProcessMemoryInTheTrace) {
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = Run("--headless --autoplay --plays 2 --trace '" + trace.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<int> plays;
+    for (const auto& line : ReadTrace(trace)) {
+        if (line["ev"] != "memory") continue;
+        plays.push_back(line["play"]);
+        EXPECT_GT(line["rss_kb"].get<int64_t>(), 1000) << line;
+        EXPECT_GE(line["hwm_kb"].get<int64_t>(), line["rss_kb"].get<int64_t>()) << line;
+    }
+    EXPECT_EQ(plays, (std::vector<int>{1, 2}));
+}
+
 TEST_F(BlobroadCommandLineTest, AFullDeflationAcrossLevelTwosHazardFailsAndLevelTwoComesAgain) {
     {
         engine::PreferenceStore store;

@@ -706,9 +706,7 @@ void SoftBodySolver::UpdateParameters() {
 }
 
 SoftBodyCollider* SoftBodySolver::ColliderAt(int colliderIndex) const {
-    auto& slots = GetEngine().Module<SoftBodyWorld>().Internals().slots;
-    if (colliderIndex < 0 || colliderIndex >= static_cast<int>(slots.size())) return nullptr;
-    return slots[colliderIndex].Live();
+    return GetEngine().Module<SoftBodyWorld>().Internals().ColliderOf(colliderIndex);
 }
 
 void SoftBodySolver::OnEnable() {
@@ -875,8 +873,9 @@ void SoftBodySolver::Step(float dt) {
                                               ForceMode::Impulse);
         for (size_t i = 0; i < n; ++i) {
             if (s.contactSlot[i] < 0 || contacts_.size() == contacts_.capacity()) continue;
-            contacts_.push_back({static_cast<int>(a), static_cast<int>(i), s.contactSlot[i],
-                                 s.contactDistance[i], s.contactPoint[i], s.contactNormal[i]});
+            contacts_.push_back({static_cast<int>(a), static_cast<int>(i),
+                                 world.ContactIndex(s.contactSlot[i]), s.contactDistance[i],
+                                 s.contactPoint[i], s.contactNormal[i]});
         }
         s.centre = centre;
         s.centreKnown = true;

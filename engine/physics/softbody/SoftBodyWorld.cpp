@@ -43,6 +43,19 @@ SoftBodyWorld::Impl::~Impl() {
         if (slot.inWorld) world.removeCollisionObject(&slot.body->object);
 }
 
+int SoftBodyWorld::Impl::ContactIndex(int slot) const {
+    constexpr uint32_t generations = 1u << (31 - SLOT_BITS);
+    return static_cast<int>((slots[slot].generation % generations) << SLOT_BITS) | slot;
+}
+
+SoftBodyCollider* SoftBodyWorld::Impl::ColliderOf(int colliderIndex) const {
+    if (colliderIndex < 0) return nullptr;
+    const int slot = colliderIndex & ((1 << SLOT_BITS) - 1);
+    if (slot >= static_cast<int>(slots.size()) || ContactIndex(slot) != colliderIndex)
+        return nullptr;
+    return slots[slot].Live();
+}
+
 void SoftBodyWorld::Impl::Rebuild(ColliderSlot& slot, Collider& collider, const Vector3& scale) {
     if (slot.inWorld) world.removeCollisionObject(&slot.body->object);
     slot.inWorld = false;
@@ -205,12 +218,24 @@ void SoftBodyWorld::Remove(SoftBodySolver* solver) {
 
 void SoftBodyWorld::Add(SoftBodyCollider* collider) {
     if (!collider) return;
-    for (auto& slot : impl_->slots)
+    ColliderSlot* free = nullptr;
+    for (auto& slot : impl_->slots) {
         if (slot.Live() == collider) return;
+        if (!free && !slot.Live() && !slot.inWorld) free = &slot;
+    }
     // Bullet objects live in their own blocks, so growing the slot list moves none of them.
-    ColliderSlot& slot = impl_->slots.emplace_back();
+    if (free) {
+        const uint32_t generation = free->generation + 1;
+        *free = ColliderSlot{};
+        free->generation = generation;
+    }
+    ColliderSlot& slot = free ? *free : impl_->slots.emplace_back();
     slot.component = collider;
     slot.watch = LifeWatch(collider);
+}
+
+int SoftBodyWorld::ColliderSlots() const {
+    return static_cast<int>(impl_->slots.size());
 }
 
 void SoftBodyWorld::Remove(SoftBodyCollider* collider) {

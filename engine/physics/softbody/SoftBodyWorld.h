@@ -30,6 +30,9 @@ public:
     void Remove(SoftBodySolver* solver);
     void Add(SoftBodyCollider* collider);
     void Remove(SoftBodyCollider* collider);
+    /// Collider slots held: the most colliders that were added and not yet removed at once (a
+    /// removed collider's slot serves the next one added).
+    int ColliderSlots() const;
 
     struct Impl;
     Impl& Internals() { return *impl_; }  // for engine/physics/softbody .cpp files only

@@ -1,10 +1,13 @@
 // SoftBodyWorld::Impl: the particle collision world (engine-internal, Bullet types). One slot per
-// SoftBodyCollider ever added; a slot's index is the contact's colliderIndex and is never reused,
-// so a stale index reads as a freed slot (null collider) rather than as someone else's collider.
+// SoftBodyCollider added; a removed collider's slot serves the next one added, so the list is as
+// long as the most colliders alive at once (a level built for every play adds its colliders again
+// each time). A contact's colliderIndex names the slot and its generation: a stale index reads
+// as gone (null collider) rather than as the collider that took its slot since.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,8 @@ struct ColliderSlot {
     const Mesh* builtMesh = nullptr;
     uint64_t builtMeshVersion = 0;
 
+    uint32_t generation = 0;  // how many colliders held the slot before this one
+
     SoftBodyCollider* Live() const { return watch.Alive() ? component : nullptr; }
 };
 
@@ -68,6 +73,13 @@ struct SoftBodyWorld::Impl {
 
     /// Brings every slot's Bullet object in line with its collider (shape changes, poses).
     void Sync();
+    /// A contact's colliderIndex for slot `slot`: the slot in the low SLOT_BITS bits, its
+    /// generation above them.
+    int ContactIndex(int slot) const;
+    /// The live collider a contact's colliderIndex names; null when it is out of range, stale
+    /// (its slot has served another collider since) or its collider is gone.
+    SoftBodyCollider* ColliderOf(int colliderIndex) const;
+    static constexpr int SLOT_BITS = 20;
     /// Appends the indices of enabled slots whose AABB overlaps [lo, hi]; no allocation once
     /// `out` has grown to the scene's collider count.
     void Query(const Vector3& lo, const Vector3& hi, std::vector<int>& out);

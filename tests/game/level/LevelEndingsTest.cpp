@@ -180,6 +180,25 @@ TEST_F(LevelEndingsTest, AFallIntoTheDropZoneStaysInTheFailFramingSinkingBelowIt
     EXPECT_EQ(parts.cameraRig.virtualPlayerCamera->Follow(), parts.playerFollow);
 }
 
+// A level file whose drop zones leave a stretch uncovered (here: none at all) still ends a fall:
+// the level's catch zone under the whole road takes the body.
+TEST_F(LevelEndingsTest, AFallWhereTheFileHasNoDropZoneStillEndsThePlayInFailure) {
+    game::GameSceneOptions options = testsupport::PlainLevelScene();
+    options.levelsDir = std::string(BLOBROAD_SOURCE_DIR) + "/tests/support/levels/offroad";
+    Load([this, options](engine::Application& a) { parts = game::BuildGameScene(a, options); });
+    StepSeconds(2.5);  // Title, then Home faded in; one tap and no drag rolls into the gap
+    app->Inject({0, engine::PointerScriptEvent::Kind::Down, 0.5f, 0.4f});
+    StepFrames(1);
+    app->Inject({0, engine::PointerScriptEvent::Kind::Up, 0.5f, 0.4f});
+    float lowest = 0;
+    const bool failed = StepUntil([&] { return Mode() == GameMode::EndFail; }, 30, 0,
+                                  [&] {
+                                      if (Body())
+                                          lowest = std::min(lowest, Body()->CenterOfMass().y);
+                                  });
+    EXPECT_TRUE(failed) << "the play did not end; the body fell to y " << lowest;
+}
+
 // The near plane's centre and corners, world space.
 std::vector<Vector3> NearPlane(const engine::Camera& camera) {
     const engine::SceneObject& o = camera.Owner();

@@ -286,6 +286,36 @@ TEST_F(ShippedLevelsTest, EveryShippedLevelLoadsAndBuildsItsNamedObjects) {
 }
 
 // Each level object carries its file's sky colour index, or none when the file names none.
+// A level's meshes are made when its background builds, shared by the backgrounds alive at once
+// and freed with the last of them: a game keeps the meshes of the level on show, not of every
+// level played so far.
+TEST_F(ShippedLevelsTest, ABackgroundsMeshesAreSharedWhileItIsShownAndFreedWithIt) {
+    const std::string dir = std::string(BLOBROAD_SOURCE_DIR) + "/content/levels";
+    std::vector<std::string> errors;
+    std::vector<game::Level*> levels;
+    Load([&](engine::Application&) {
+        levels = game::LevelLoader::BuildLevels(*Scene().CreateObject("Levels"), dir, &errors);
+    });
+    ASSERT_FALSE(levels.empty());
+    auto roadMesh = [](engine::SceneObject* bg) {
+        return bg->Find(game::Level::ROAD_PATH)->GetComponent<engine::MeshRenderer>()->GetMesh();
+    };
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        engine::SceneObject* first = Scene().Instantiate(levels[0]->BackgroundData().source);
+        engine::SceneObject* retry = Scene().Instantiate(levels[0]->BackgroundData().source);
+        std::weak_ptr<engine::Mesh> road = roadMesh(first);
+        EXPECT_EQ(roadMesh(retry), road.lock()) << "one road for the backgrounds alive at once";
+        EXPECT_GT(road.lock()->TriangleCount(), 0);
+        Scene().Destroy(first);
+        StepFrames(1);
+        EXPECT_FALSE(road.expired()) << "the retry's background still shows it";
+        Scene().Destroy(retry);
+        StepFrames(1);
+        EXPECT_TRUE(road.expired()) << "the road outlived every background of its level";
+    }
+}
+
 TEST_F(ShippedLevelsTest, EachLevelObjectCarriesItsFilesSky) {
     const auto dir = dataDir / "levels";
     std::filesystem::create_directories(dir);

@@ -1,5 +1,6 @@
 #include "engine/physics/softbody/SoftBodySolver.h"
 
+#include <span>
 #include <vector>
 
 #include "engine/physics/RigidBody.h"
@@ -14,6 +15,33 @@ using engine::SoftBodySolver;
 using engine::Vector3;
 
 class SoftBodySolverTest : public testsupport::SoftBodyScene {};
+
+// A level is built again for every play: its colliders are destroyed and new ones added, over
+// and over. The world keeps one slot per collider alive, not one per collider ever added, and an
+// index kept from an earlier road reads as gone, not as the road that took its slot.
+TEST_F(SoftBodySolverTest, ARoadBuiltAgainAndAgainTakesTheSlotOfTheOneBeforeIt) {
+    SoftBodySolver* solver = nullptr;
+    AddBody(solver);
+    std::vector<int> touched;
+    solver->OnCollision.Add([&](SoftBodySolver&, std::span<const SoftBodyContact> contacts) {
+        for (const auto& c : contacts)
+            touched.push_back(c.colliderIndex);
+    });
+    std::vector<int> earlier;  // one index of each road before the current one
+    for (int play = 0; play < 200; ++play) {
+        engine::SoftBodyCollider* road = AddRoad();
+        touched.clear();
+        Simulate(testsupport::kStep * 3);
+        ASSERT_FALSE(touched.empty()) << "play " << play;
+        EXPECT_EQ(solver->ColliderAt(touched.back()), road) << "play " << play;
+        for (int index : earlier)
+            ASSERT_EQ(solver->ColliderAt(index), nullptr) << "play " << play << ", index " << index;
+        earlier.push_back(touched.back());
+        scene.Destroy(&road->Owner());
+        engine.Step(testsupport::kFrame);
+    }
+    EXPECT_LE(engine.Module<engine::SoftBodyWorld>().ColliderSlots(), 2);
+}
 
 TEST_F(SoftBodySolverTest, OnCollisionListsTheStepsContactsWithTheirCollider) {
     engine::SoftBodyCollider* road = AddRoad();
