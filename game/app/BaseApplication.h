@@ -39,7 +39,7 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    void OnLowMemory();
+    void OnLowMemory() override;
 
     engine::Ref<::game::Model> _model;
     engine::Ref<::game::View> _view;

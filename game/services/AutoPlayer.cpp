@@ -22,7 +22,6 @@
 namespace game {
 namespace {
 constexpr float kCentre = 0.5f;       // viewport x and the y the drag starts from
-constexpr double kHomeSettle = 1.2;   // the home framing and its fade-in take about 1 s
 constexpr double kResultPause = 2.0;  // a player reads the result before continuing
 // What the result screens' buttons are called in the scene.
 constexpr const char* kContinueButton = "ButtonContinue";
