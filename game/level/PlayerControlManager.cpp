@@ -128,9 +128,13 @@ void PlayerControlManager::CheckStall() {
     }
     if (now - _stallSince < STALL_SECONDS) return;
     engine::Log("Player held up at z {:.2f} for {:.0f} s: the play ends", z, now - _stallSince);
+    EndInFailure();
+}
+
+void PlayerControlManager::EndInFailure() {
     _isGoalIn = true;
     App().Manager().PlaySound(SoundCategory::EffectFail);
-    player.Die();
+    App().Manager().Player().Die();
 }
 
 void PlayerControlManager::OnCollision(engine::SoftBodySolver& sender,
@@ -173,15 +177,13 @@ void PlayerControlManager::OnHitEnter(engine::Collider& other, engine::Collider&
     if (App().Model().Game().IsEnd()) return;
     engine::SceneObject& object = other.Owner();
     if (object.Name() == "ColliderDrop") {
-        _isGoalIn = true;
         if (engine::ClothActor* body = App().Manager().Player().SoftBody())
             App().Manager().Camera().FollowFall(*body);
         App().Manager().Camera().ChangeToDropMode();
         App().Manager().Particle().AddDeathEffect(BodyCentre(),
                                                   App().Manager().Player().BodyColor());
         App().Manager().PlaySound(SoundCategory::EffectPop);
-        App().Manager().PlaySound(SoundCategory::EffectFail);
-        App().Manager().Player().Die();
+        EndInFailure();
     }
     if (object.Name() == "ColliderPass") {
         if (auto* obstacle = object.GetComponentInParent<Obstacle>()) obstacle->Hit();

@@ -68,6 +68,8 @@ public:
     void OnUpdate(float deltaTime) override;
     /// Ends the play in failure once the body has been held up for STALL_SECONDS.
     void CheckStall();
+    /// Ends the play in failure: no more goal checks, the fail sound, the player dies.
+    void EndInFailure();
     /// A simulation step's contacts: blink what is touched; "Goal" stops the push, "HoleTrigger"
     /// ends the play in success once.
     void OnCollision(engine::SoftBodySolver& sender, std::span<const engine::SoftBodyContact> e);
