@@ -30,6 +30,8 @@ public:
     explicit LifeWatch(const Object* o) : alive_(o ? o->LifeToken() : nullptr) {}
     bool Alive() const { return alive_ && *alive_; }
     bool Watching() const { return alive_ != nullptr; }
+    /// The flag Alive reads (nullptr when not watching); valid while this watch holds it.
+    const bool* Flag() const { return alive_.get(); }
     void Reset() { alive_.reset(); }
 
 private:

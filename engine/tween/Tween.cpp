@@ -13,6 +13,10 @@ namespace engine {
 using tween::TweenRecord;
 
 tween::TweenRecord* Tween::Record() const {
+    return engine_ ? engine_->EditTween(index_, generation_) : nullptr;
+}
+
+const tween::TweenRecord* Tween::View() const {
     return engine_ ? engine_->FindTween(index_, generation_) : nullptr;
 }
 
@@ -25,20 +29,20 @@ bool Tween::Nested(const TweenRecord& r, const char* what) const {
 // --- state ---------------------------------------------------------------------------------------
 
 bool Tween::IsActive() const {
-    return Record() != nullptr;
+    return View() != nullptr;
 }
 
 bool Tween::IsPlaying() const {
-    return Record() && engine_->TweenPlaying(index_);
+    return View() && engine_->TweenPlaying(index_);
 }
 
 bool Tween::IsComplete() const {
-    const TweenRecord* r = Record();
+    const TweenRecord* r = View();
     return r && r->complete;
 }
 
 float Tween::Elapsed(bool includeLoops) const {
-    const TweenRecord* r = Record();
+    const TweenRecord* r = View();
     if (!r) return 0;
     if (includeLoops) return static_cast<float>(r->elapsed);
     if (r->complete) return r->duration;
@@ -47,7 +51,7 @@ float Tween::Elapsed(bool includeLoops) const {
 }
 
 float Tween::Duration(bool includeLoops) const {
-    const TweenRecord* r = Record();
+    const TweenRecord* r = View();
     if (!r) return 0;
     if (!includeLoops) return r->duration;
     if (r->loops < 0) return std::numeric_limits<float>::infinity();
@@ -55,7 +59,7 @@ float Tween::Duration(bool includeLoops) const {
 }
 
 float Tween::TimeScale() const {
-    const TweenRecord* r = Record();
+    const TweenRecord* r = View();
     return r ? r->timeScale : 0;
 }
 

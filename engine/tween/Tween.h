@@ -96,8 +96,10 @@ private:
     friend class Sequence;
     Tween(TweenEngine* engine, uint32_t index, uint32_t generation)
         : engine_(engine), index_(index), generation_(generation) {}
-    /// The live record, or nullptr for a stale or empty handle.
+    /// The live record to change, or nullptr for a stale or empty handle.
     tween::TweenRecord* Record() const;
+    /// The live record to read, or nullptr for a stale or empty handle.
+    const tween::TweenRecord* View() const;
     /// True (with a warning naming `what`) when the tween is inside a sequence.
     bool Nested(const tween::TweenRecord& r, const char* what) const;
 

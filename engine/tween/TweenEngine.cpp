@@ -111,7 +111,8 @@ Vector4 Given(const TweenRecord& r) {
     return r.given;
 }
 
-Vector4 Interpolate(ValueKind kind, const Vector4& a, const Vector4& b, float e) {
+[[gnu::always_inline]] inline Vector4 Interpolate(ValueKind kind, const Vector4& a,
+                                                  const Vector4& b, float e) {
     if (e == 0) return a;
     if (e == 1) return b;
     if (kind == ValueKind::Quaternion)
@@ -258,6 +259,12 @@ TweenRecord* TweenEngine::FindTween(uint32_t index, uint32_t generation) {
     return r.Live(generation) ? &r : nullptr;
 }
 
+TweenRecord* TweenEngine::EditTween(uint32_t index, uint32_t generation) {
+    TweenRecord* r = FindTween(index, generation);
+    if (r) LeavePlainRun(index);
+    return r;
+}
+
 SequenceRecord* TweenEngine::FindSequence(uint32_t index, uint32_t generation) {
     if (generation == 0 || index >= sequences_.Size()) return nullptr;
     SequenceRecord& s = sequences_[index];
@@ -273,6 +280,8 @@ void TweenEngine::Compact() {
         return !r.Live(e.generation) || r.Nested();
     };
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].plain) entries_[i].run.record->entryAt = static_cast<uint32_t>(i);
 }
 
 void TweenEngine::Flush() {
@@ -384,13 +393,19 @@ void TweenEngine::Update(float scaledDelta, float unscaledDelta) {
     {
         Busy busy(*this);
         // Entries added by callbacks sit past `count`: they first run on the next Update.
+        // Callbacks may grow the list, so entries are reached by position, never held.
         const size_t count = entries_.size();
         for (size_t i = 0; i < count; ++i) {
-            const Entry e = entries_[i];
-            if (e.sequence)
+            if (entries_[i].sequence) {
+                const Entry e = entries_[i];
                 AdvanceSequence(e, scaledDelta, unscaledDelta);
-            else if (!StepPlainTween(e, scaledDelta, unscaledDelta))
-                AdvanceTween(e, scaledDelta, unscaledDelta);
+                continue;
+            }
+            if (!entries_[i].plain) AdmitPlainRun(i);
+            if (entries_[i].plain && StepPlainRun(i, scaledDelta, unscaledDelta)) continue;
+            entries_[i].plain = false;
+            AdvanceTween(entries_[i].index, entries_[i].generation, scaledDelta, unscaledDelta);
+            AdmitPlainRun(i);
         }
         Compact();
     }
@@ -424,61 +439,103 @@ bool TweenEngine::Invoke(const std::function<void()>& fn, const tween::Hooks& c,
 
 // --- tween steps ---------------------------------------------------------------------------------
 
-void TweenEngine::AdvanceTween(const Entry& e, float scaledDelta, float unscaledDelta) {
-    TweenRecord& r = tweens_[e.index];
-    if (!r.Live(e.generation) || r.Nested()) return;
+void TweenEngine::AdvanceTween(uint32_t index, uint32_t generation, float scaledDelta,
+                               float unscaledDelta) {
+    TweenRecord& r = tweens_[index];
+    if (!r.Live(generation) || r.Nested()) return;
     if (r.TargetGone()) {
-        KillTween(e.index, false);
+        KillTween(index, false);
         return;
     }
     const double dt = Tick(r, scaledDelta, unscaledDelta);
     if (dt < 0 || (dt == 0 && r.started)) return;
-    if (!r.started && !StartTween(e.index)) return;
+    if (!r.started && !StartTween(index)) return;
     r.elapsed += dt;
-    if (!GotoTween(e.index, r.elapsed)) return;
-    if (r.complete) FinishRootTween(e.index);
+    if (!GotoTween(index, r.elapsed)) return;
+    if (r.complete) FinishRootTween(index);
 }
 
-[[gnu::always_inline]] inline bool TweenEngine::StepPlainTween(const Entry& e, float scaledDelta,
-                                                               float unscaledDelta) {
-    // The usual frame of a running tween: started, no delay left, no OnUpdate, and the frame stays
-    // inside the loop the last frame showed. It does what AdvanceTween would, minus the checks
-    // that cannot fire; anything else returns false before touching the record.
+void TweenEngine::AdmitPlainRun(size_t at) {
+    Entry& e = entries_[at];
     TweenRecord& r = tweens_[e.index];
+    // Started, no delay left, no OnUpdate, and inside a loop whose end has been announced: until
+    // that loop ends a frame only moves the clock and writes the value.
     if (!r.Live(e.generation) || r.Nested() || !r.started || !r.playing || r.complete ||
         r.hasUpdate || r.delayLeft > 0 || r.cachedLoop < 0 || r.loopsDone != r.cachedLoop ||
         (r.loopType == LoopType::Incremental && r.cachedLoop > 0) || r.TargetGone())
-        return false;
-    const double dt = static_cast<double>(r.unscaled ? unscaledDelta : scaledDelta) * r.timeScale;
+        return;
+    PlainRun& p = e.run;
+    p.elapsed = r.elapsed;
+    p.loopStart = r.cachedLoopStart;
+    p.loopEnd = static_cast<double>(r.duration) - kTimeEpsilon;
+    p.inverseDuration = r.inverseDuration;
+    p.start = r.start;
+    p.end = r.end;
+    p.record = &r;
+    const auto* floats = std::get_if<tween::Accessor<float>>(&r.access);
+    const auto* vectors = std::get_if<tween::Accessor<Vector3>>(&r.access);
+    p.setFloat = floats ? &floats->set : nullptr;
+    p.setVector3 = vectors ? &vectors->set : nullptr;
+    p.alive = r.watch.Flag();
+    p.timeScale = r.timeScale;
+    p.overshoot = r.overshoot;
+    p.period = r.period;
+    p.loop = r.cachedLoop;
+    p.ease = r.ease;
+    p.kind = r.kind;
+    p.unscaled = r.unscaled;
+    p.reversed = r.loopType == LoopType::Yoyo && r.cachedLoop % 2 == 1;
+    e.plain = true;
+    r.entryAt = static_cast<uint32_t>(at);
+}
+
+void TweenEngine::LeavePlainRun(uint32_t index) {
+    const uint32_t at = tweens_[index].entryAt;
+    if (at < entries_.size() && entries_[at].plain && entries_[at].index == index &&
+        !entries_[at].sequence)
+        entries_[at].plain = false;
+}
+
+[[gnu::always_inline]] inline bool TweenEngine::StepPlainRun(size_t at, float scaledDelta,
+                                                             float unscaledDelta) {
+    // What AdvanceTween does for this frame, minus the checks that cannot fire; anything else
+    // returns false before touching the tween.
+    PlainRun& p = entries_[at].run;
+    if (p.alive && !*p.alive) return false;
+    const double dt = static_cast<double>(p.unscaled ? unscaledDelta : scaledDelta) * p.timeScale;
     if (!(dt > 0)) return false;
-    const double time = r.elapsed + dt;
-    const double position = time - r.cachedLoopStart;
-    if (!(position > kTimeEpsilon && position < r.duration - kTimeEpsilon)) return false;
+    const double time = p.elapsed + dt;
+    const double position = time - p.loopStart;
+    if (!(position > kTimeEpsilon && position < p.loopEnd)) return false;
+    p.elapsed = time;
+    TweenRecord& r = *p.record;
     r.elapsed = time;
-    const double fraction = position * r.inverseDuration;
-    const double t =
-        r.loopType == LoopType::Yoyo && r.cachedLoop % 2 == 1 ? 1 - fraction : fraction;
-    const float eased = tween::EaseCurve(r.ease, static_cast<float>(t), r.overshoot, r.period);
-    const Vector4 value = Interpolate(r.kind, r.start, r.end, eased);
-    const int loop = r.cachedLoop;
+    const double fraction = position * p.inverseDuration;
+    const double t = p.reversed ? 1 - fraction : fraction;
+    const float eased = tween::EaseCurve(p.ease, static_cast<float>(t), p.overshoot, p.period);
+    const Vector4 value = Interpolate(p.kind, p.start, p.end, eased);
+    const uint32_t index = entries_[at].index;
+    const uint32_t gen = entries_[at].generation;
+    const int loop = p.loop;
     try {
-        // The common kinds call their setter here, without the stored function's extra call.
-        if (r.kind == ValueKind::Float)
-            Write<float>(r.access, value);
-        else if (r.kind == ValueKind::Vector3)
-            Write<Vector3>(r.access, value);
+        if (p.setFloat)
+            (*p.setFloat)(value.x);
+        else if (p.setVector3)
+            (*p.setVector3)(Vector3(value));
         else
             r.write(r.access, value);
     } catch (...) {
-        SetterThrew(e.index, std::current_exception());
+        SetterThrew(index, std::current_exception());
         return true;
     }
-    // The rest of GotoTween, for a setter that changed its own tween (added OnUpdate, restarted).
-    if (!r.Live(e.generation)) return true;
-    if (r.hasUpdate && !CallTween(e.index, r.hooks.onUpdate, "OnUpdate")) return true;
+    if (entries_[at].plain) return true;
+    // The setter changed its own tween through its handle (added OnUpdate, restarted, killed):
+    // the rest of GotoTween's frame.
+    if (!r.Live(gen)) return true;
+    if (r.hasUpdate && !CallTween(index, r.hooks.onUpdate, "OnUpdate")) return true;
     while (r.loopsDone < loop) {
         ++r.loopsDone;
-        if (r.hasStepComplete && !CallTween(e.index, r.hooks.onStepComplete, "OnStepComplete"))
+        if (r.hasStepComplete && !CallTween(index, r.hooks.onStepComplete, "OnStepComplete"))
             return true;
     }
     r.loopsDone = loop;
@@ -672,6 +729,7 @@ void TweenEngine::KillTween(uint32_t index, bool complete) {
     const uint32_t gen = r.generation;
     Busy busy(*this);
     if (complete && !r.Nested() && (!CompleteTween(index) || !r.Live(gen))) return;
+    LeavePlainRun(index);
     r.state = SlotState::Dead;
     if (++r.generation == 0) r.generation = 1;
     --liveTweens_;

@@ -11,6 +11,7 @@
 // Index: capacity and frame -- kill and queries -- value tweens -- transform tweens -- sequences.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -33,6 +34,7 @@ struct Hooks;
 struct TweenRecord;
 struct SequenceRecord;
 struct SequenceChild;
+enum class ValueKind : uint8_t;
 }  // namespace tween
 
 class TweenEngine {
@@ -116,15 +118,43 @@ private:
     friend class Sequence;
     class Busy;
 
-    /// A tween or sequence driven by Update directly (not inside a sequence).
+    /// What the frame of a plain running tween reads, copied from its record when it becomes
+    /// plain (started, playing, no delay, no OnUpdate, inside a loop): the frame loop then walks
+    /// these packed copies and reaches the record only through its setter and its clock. Any
+    /// change to the record from outside the loop (a handle, a kill) takes the tween off.
+    struct PlainRun {
+        double elapsed;          // the tween's clock, also stored in the record every frame
+        double loopStart;        // seconds after the delay where the loop shown began
+        double loopEnd;          // duration - kTimeEpsilon: past it the loop ends
+        double inverseDuration;  // 1 / duration
+        Vector4 start, end;
+        tween::TweenRecord* record;  // never moves (pool slots stay in place)
+        // The record's setter for the common kinds (called without the variant's check); both
+        // null for the other kinds, which go through the record's `write`.
+        const std::function<void(float)>* setFloat;
+        const std::function<void(Vector3)>* setVector3;
+        const bool* alive;  // the target's life flag, or nullptr without a target
+        float timeScale, overshoot, period;
+        int loop;  // the loop shown
+        Ease ease;
+        tween::ValueKind kind;
+        bool unscaled;
+        bool reversed;  // an odd loop of a yoyo plays backwards
+    };
+
+    /// A tween or sequence driven by Update directly (not inside a sequence), in creation order.
     struct Entry {
         uint32_t index;
         uint32_t generation;
         bool sequence;
+        bool plain = false;  // `run` holds the tween's frame
+        PlainRun run{};
     };
 
     // Handles.
     tween::TweenRecord* FindTween(uint32_t index, uint32_t generation);
+    /// FindTween for a handle that may change the tween: it leaves the plain loop first.
+    tween::TweenRecord* EditTween(uint32_t index, uint32_t generation);
     tween::SequenceRecord* FindSequence(uint32_t index, uint32_t generation);
     template <class T>
     Tween MakeTween(std::function<T()> getter, std::function<void(T)> setter, const T& endValue,
@@ -135,9 +165,14 @@ private:
     void AddEntry(Entry entry);
 
     // Tween steps (each returns false once the tween has died).
-    void AdvanceTween(const Entry& entry, float scaledDelta, float unscaledDelta);
-    /// The frame of a plain running tween; false (nothing done) when it needs AdvanceTween.
-    bool StepPlainTween(const Entry& entry, float scaledDelta, float unscaledDelta);
+    void AdvanceTween(uint32_t index, uint32_t generation, float scaledDelta, float unscaledDelta);
+    /// The frame of entry `at`, a plain running tween; false (nothing done) when this frame needs
+    /// AdvanceTween (a loop end, a zero delta, a target gone).
+    bool StepPlainRun(size_t at, float scaledDelta, float unscaledDelta);
+    /// Makes entry `at` plain when its tween is a plain running one.
+    void AdmitPlainRun(size_t at);
+    /// Takes the tween of slot `index` off the plain loop.
+    void LeavePlainRun(uint32_t index);
     bool StartTween(uint32_t index);
     bool GotoTween(uint32_t index, double time);
     bool Render(uint32_t index, int loop, double fraction);

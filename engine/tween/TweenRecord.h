@@ -106,6 +106,7 @@ struct TweenRecord : Common {
     bool euler = false;           // `given` is Euler degrees for a Quaternion tween
     bool fixedStart = false;      // `start` was given at creation (no getter)
     uint32_t sequence = kNoSlot;  // owning sequence slot while nested
+    uint32_t entryAt = 0;         // the engine's entry holding its plain run, while it has one
     float duration = 0;           // seconds of one loop
     int cachedLoop = -1;          // loop that starts at cachedLoopStart (-1: none)
     double cachedLoopStart = 0;   // seconds after the delay
@@ -127,6 +128,7 @@ struct TweenRecord : Common {
         ease = Ease::OutQuad;
         relative = from = valuesSet = euler = fixedStart = false;
         sequence = kNoSlot;
+        entryAt = 0;
         duration = 0;
         cachedLoop = -1;
         cachedLoopStart = 0;

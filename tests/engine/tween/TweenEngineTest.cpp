@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -233,6 +234,48 @@ TEST_F(TweenEngineTest, TweensWithAndWithoutOnUpdateShowTheSameValues) {
             EXPECT_EQ(updates, 300);
             tweens.KillAll();
         }
+    }
+}
+
+// A change through a handle while a tween runs shows from the next frame on, the same on a plain
+// tween as on one watched by OnUpdate (which the engine never steps the plain way).
+TEST_F(TweenEngineTest, ChangesMidRunShowTheSameWithAndWithoutOnUpdate) {
+    struct Change {
+        const char* name;
+        std::function<void(Tween&)> atFrame20, atFrame30;
+    };
+    auto nothing = [](Tween&) {};
+    const Change changes[] = {
+        {"pause, play", [](Tween& t) { t.Pause(); }, [](Tween& t) { t.Play(); }},
+        {"time scale", [](Tween& t) { t.SetTimeScale(2.5f); }, nothing},
+        {"ease", [](Tween& t) { t.SetEase(engine::Ease::OutElastic); }, nothing},
+        {"restart", [](Tween& t) { t.Restart(); }, nothing},
+        {"unscaled", [](Tween& t) { t.SetUpdate(true); }, [](Tween& t) { t.SetUpdate(false); }},
+        {"loops", [](Tween& t) { t.SetLoops(3, engine::LoopType::Restart); }, nothing},
+        {"complete", [](Tween& t) { t.Complete(); }, nothing},
+        {"kill", [](Tween& t) { t.Kill(); }, nothing},
+    };
+    for (const Change& change : changes) {
+        float plain = 0, watched = 0;
+        Tween tweensOf[2];
+        for (int i = 0; i < 2; ++i) {
+            float& out = i == 0 ? plain : watched;
+            tweensOf[i] = tweens.Float(0, 1, 0.4f, [&out](float v) { out = v; })
+                              .SetEase(engine::Ease::InOutSine)
+                              .SetLoops(-1, engine::LoopType::Yoyo);
+            if (i == 1) tweensOf[i].OnUpdate([] {});
+        }
+        for (int frame = 0; frame < 90; ++frame) {
+            for (Tween& t : tweensOf) {
+                if (frame == 20) change.atFrame20(t);
+                if (frame == 30) change.atFrame30(t);
+            }
+            // Real time runs twice as fast as game time, so unscaled tweens show it.
+            tweens.Update(tweentest::kStep / 2, tweentest::kStep);
+            ASSERT_EQ(plain, watched) << change.name << ", frame " << frame;
+            ASSERT_EQ(tweensOf[0].IsActive(), tweensOf[1].IsActive()) << change.name;
+        }
+        tweens.KillAll();
     }
 }
 
