@@ -1,6 +1,7 @@
 // The benchmark program: Google Benchmark's own console output, then one table of the figures the
 // game is held to, each beside its target, from the runs just made (a row whose benchmark did not
-// run, filtered out or skipped, says so).
+// run, filtered out or skipped, says so; one that failed names its error, and the program then
+// exits with status 1).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,7 +24,11 @@ public:
         for (const Run& run : runs) {
             // With repetitions the median of them stands for the benchmark; else its one run.
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+            if (run.error_occurred) {
+                failed_.emplace(run.run_name.function_name, run.error_message);
+                continue;
+            }
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             if (!median && medians_.count(run.run_name.function_name)) continue;
             if (median) medians_.insert(run.run_name.function_name);
             bench::Figures& f = figures_[run.run_name.function_name];
@@ -36,12 +41,14 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        bench::PrintTargets(figures_, stdout);
+        bench::PrintTargets(figures_, failed_, stdout);
     }
+    bool AnyFailed() const { return !failed_.empty(); }
 
 private:
     std::map<std::string, bench::Figures> figures_;
     std::set<std::string> medians_;
+    std::map<std::string, std::string> failed_;  // benchmark -> its error
 };
 
 }  // namespace
@@ -52,5 +59,5 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.AnyFailed() ? 1 : 0;
 }

@@ -35,7 +35,8 @@ struct Row {
 
 }  // namespace
 
-void PrintTargets(const std::map<std::string, Figures>& runs, std::FILE* out) {
+void PrintTargets(const std::map<std::string, Figures>& runs,
+                  const std::map<std::string, std::string>& failed, std::FILE* out) {
     const std::vector<Row> rows = {
         {"soft-body step, 642 particles, median", Of("BM_SoftBodyStep", "ms_median"), 0.08, true,
          "ms", "BM_SoftBodyStep"},
@@ -67,8 +68,13 @@ void PrintTargets(const std::map<std::string, Figures>& runs, std::FILE* out) {
         const std::string target =
             fmt::format("{} {:g} {}", row.atMost ? "<=" : ">=", row.target, row.unit);
         if (!value) {
-            std::fprintf(out, "%-44s %12s %12s  not run (%s)\n", row.figure, "-", target.c_str(),
-                         row.source);
+            const auto error = failed.find(row.source);
+            if (error != failed.end())
+                std::fprintf(out, "%-44s %12s %12s  FAILED (%s: %s)\n", row.figure, "-",
+                             target.c_str(), row.source, error->second.c_str());
+            else
+                std::fprintf(out, "%-44s %12s %12s  not run (%s)\n", row.figure, "-",
+                             target.c_str(), row.source);
             continue;
         }
         ++measured;
@@ -81,6 +87,8 @@ void PrintTargets(const std::map<std::string, Figures>& runs, std::FILE* out) {
     }
     std::fprintf(out, "%d of %d measured figures meet their targets (%zu figures in all)\n", met,
                  measured, rows.size());
+    for (const auto& [bench, error] : failed)
+        std::fprintf(out, "benchmark %s failed: %s\n", bench.c_str(), error.c_str());
 }
 
 }  // namespace bench

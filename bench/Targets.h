@@ -11,7 +11,9 @@ namespace bench {
 /// One benchmark's figures: "real_time_ns" and its counters by name.
 using Figures = std::map<std::string, double>;
 
-/// Prints the table of targets from the figures of the benchmarks that ran (by function name).
-void PrintTargets(const std::map<std::string, Figures>& runs, std::FILE* out);
+/// Prints the table of targets from the figures of the benchmarks that ran (by function name);
+/// `failed` holds the error of each benchmark that stopped with one, shown on its rows.
+void PrintTargets(const std::map<std::string, Figures>& runs,
+                  const std::map<std::string, std::string>& failed, std::FILE* out);
 
 }  // namespace bench
