@@ -12,7 +12,7 @@
 #   SOAK_PLAYS=1000       plays of `plays`            SOAK_SEED=1        the first seed
 #   SOAK_ASAN_PROCS=4     ASan processes sharing the plays, run side by side
 #   SOAK_GROWTH_KB=100    the most the Release resident set may grow from the base play to the last
-#   SOAK_BASE_PLAY=100    that base play (a shorter run: the play by which every level was played)
+#   SOAK_BASE_PLAY=10     that base play (a shorter run: its last play)
 #   SOAK_KILLS=20         kills of `kill`             SOAK_SCRIPTS=20    scripts of `input`
 #   SOAK_SCRIPT_SECONDS=120  length of each script    SOAK_BUILDS="release asan"  builds to soak
 #   SOAK_STUCK_SECONDS=600  game seconds after which a play that has not ended fails the soak
@@ -27,7 +27,7 @@ PLAYS=${SOAK_PLAYS:-1000}
 SEED=${SOAK_SEED:-1}
 ASAN_PROCS=${SOAK_ASAN_PROCS:-4}
 GROWTH_KB=${SOAK_GROWTH_KB:-100}
-BASE_PLAY=${SOAK_BASE_PLAY:-100}
+BASE_PLAY=${SOAK_BASE_PLAY:-10}
 KILLS=${SOAK_KILLS:-20}
 SCRIPTS=${SOAK_SCRIPTS:-20}
 SCRIPT_SECONDS=${SOAK_SCRIPT_SECONDS:-120}
@@ -78,8 +78,8 @@ watch_plays() {
   done
 }
 
-# Prints the results per level file and the process memory at plays 1, 10, 100, 1000 and the last
-# of the traces given; sets PLAYED, STARTED, FINISHED, RSS_AT_<n>, BASE_PLAY, LAST_PLAY.
+# Prints the plays and the results per level file of the traces given; sets PLAYED, STARTED and
+# FINISHED.
 summarize_plays() {
   local label=$1
   shift
@@ -127,25 +127,22 @@ plays_release() {
   [ "$status" -eq 0 ] || fail "plays (Release): exit status $status (log: $dir/log.txt)"
   [ "$PLAYED" -eq "$PLAYS" ] || fail "plays (Release): $PLAYED of $PLAYS plays ended"
   [ "$STARTED" -eq "$FINISHED" ] || fail "plays (Release): $STARTED plays started, $FINISHED ended"
-  local play last rss
+  local play last rss all
   last=$PLAYED
-  for play in 1 10 100 1000 "$last"; do
+  [ "$last" -ge 1 ] || return 0
+  all=$(all_levels_played_by "$dir/trace.jsonl" || true)
+  # Plays 1, 10, 100 and 1000, the play by which every level had been played once, and the last:
+  # each once, in order.
+  for play in $(printf '%s\n' 1 10 100 1000 ${all:+"$all"} "$last" | sort -n -u); do
     [ "$play" -le "$last" ] || continue
     rss=$(rss_at "$dir/trace.jsonl" "$play")
     printf '  memory at play %4d: %6d KiB resident\n' "$play" "$rss"
   done
-  [ "$last" -ge 1 ] || return 0
-  # The base of the flatness check: SOAK_BASE_PLAY, or in a shorter run the play by which every
-  # level had been played once (each level's template is built on its first play and kept).
-  local base=$BASE_PLAY ten=10 all
-  all=$(all_levels_played_by "$dir/trace.jsonl" || true)
-  [ "$base" -le "$last" ] || base=${all:-$last}
+  # The base of the flatness check: SOAK_BASE_PLAY, or the last play of a shorter run.
+  local base=$BASE_PLAY
   [ "$base" -le "$last" ] || base=$last
-  [ "$ten" -le "$last" ] || ten=$last
-  local growth10=$(($(rss_at "$dir/trace.jsonl" "$last") - $(rss_at "$dir/trace.jsonl" "$ten")))
   local growth=$(($(rss_at "$dir/trace.jsonl" "$last") - $(rss_at "$dir/trace.jsonl" "$base")))
   echo "  every level played once by play ${all:-(never)}"
-  echo "  growth from play $ten to play $last: $growth10 KiB"
   echo "  growth from play $base to play $last: $growth KiB (target: under $GROWTH_KB KiB)"
   [ "$growth" -lt "$GROWTH_KB" ] ||
     fail "plays (Release): memory grew $growth KiB from play $base to play $last"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -48,17 +49,39 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
 }
 
+namespace {
+
+// Reserves `n` elements of `array` and writes them once, so that their pages are the process's
+// from the start: a step that needs more rows than any step before it takes no fresh page, and
+// the resident set does not creep up with each new high of contacts.
+template <class Array>
+void ReserveWritten(Array& array, int n) {
+    array.reserve(n);
+    array.resizeNoInitialize(n);
+    std::memset(static_cast<void*>(&array[0]), 0, sizeof(array[0]) * static_cast<size_t>(n));
+    array.resizeNoInitialize(0);
+}
+
+// The same for a std::vector.
+template <class T>
+void ReserveWritten(std::vector<T>& list, int n) {
+    list.resize(static_cast<size_t>(n));
+    list.clear();
+}
+
+}  // namespace
+
 ReservedSolver::ReservedSolver() {
     constexpr int kBodies = 512, kContacts = 1024, kJointRows = 256;
-    m_tmpSolverBodyPool.reserve(kBodies);
-    m_tmpSolverContactConstraintPool.reserve(kContacts);
-    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
-    m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts / 4);
-    m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
-    m_orderTmpConstraintPool.reserve(kContacts);
-    m_orderFrictionConstraintPool.reserve(2 * kContacts);
-    m_orderNonContactConstraintPool.reserve(kJointRows);
-    m_tmpConstraintSizesPool.reserve(kJointRows);
+    ReserveWritten(m_tmpSolverBodyPool, kBodies);
+    ReserveWritten(m_tmpSolverContactConstraintPool, kContacts);
+    ReserveWritten(m_tmpSolverContactFrictionConstraintPool, 2 * kContacts);
+    ReserveWritten(m_tmpSolverContactRollingFrictionConstraintPool, kContacts / 4);
+    ReserveWritten(m_tmpSolverNonContactConstraintPool, kJointRows);
+    ReserveWritten(m_orderTmpConstraintPool, kContacts);
+    ReserveWritten(m_orderFrictionConstraintPool, 2 * kContacts);
+    ReserveWritten(m_orderNonContactConstraintPool, kJointRows);
+    ReserveWritten(m_tmpConstraintSizesPool, kJointRows);
 }
 
 // ---- Impl: registration -------------------------------------------------------------------------
@@ -69,9 +92,9 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects are updated one by one when they move; active bodies every step.
     world.setForceUpdateAllAabbs(false);
-    previous.reserve(256);
-    current.reserve(256);
-    events.reserve(256);
+    ReserveWritten(previous, 256);
+    ReserveWritten(current, 256);
+    ReserveWritten(events, 256);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -264,7 +264,12 @@ void ClothActor::Build() {
     s.touched.reserve(n);
     s.touchNormal.assign(n, Vector3(0));
     s.touchPush.assign(n, 0);
-    s.tris.reserve(kTriangleCapacity);
+    // Written once, not only reserved: the list is made for every play and only partly filled,
+    // and its pages never written became, once the body was gone, a hole in the heap that the
+    // next plays' allocations (road BVHs, meshes) filled page by page, each time a new rise of
+    // the resident set. Written, it is resident for the play and its pages are reused after it.
+    s.tris.resize(kTriangleCapacity);
+    s.tris.clear();
     s.shapes.reserve(kShapeCapacity);
     s.pushes.reserve(kShapeCapacity);
     s.slotHits.reserve(kShapeCapacity);
