@@ -31,7 +31,15 @@ void Replace(std::vector<Component*>& list, Component* c) {
 
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine_(engine) {}
+Scene::Scene(Engine& engine) : engine_(engine) {
+    // Room for a frame that releases many objects at once (a cannon's whole cartridge): the
+    // queues and their scratch copies swap at each flush, so each holds a frame's worth.
+    constexpr std::size_t kDestroyRoom = 256;
+    for (auto* queue : {&destroyObjects_, &destroyingObjects_})
+        queue->reserve(kDestroyRoom);
+    for (auto* queue : {&destroyComponents_, &destroyingComponents_})
+        queue->reserve(kDestroyRoom);
+}
 
 Scene::~Scene() {
     // Objects are torn down (OnDisable, OnDestroy) and freed while the scene's lists still exist.
