@@ -35,10 +35,10 @@ Scene::Scene(Engine& engine) : engine_(engine) {
     // Room for a frame that releases many objects at once (a cannon's whole cartridge): the
     // queues and their scratch copies swap at each flush, so each holds a frame's worth.
     constexpr std::size_t kDestroyRoom = 256;
-    for (auto* queue : {&destroyObjects_, &destroyingObjects_})
-        queue->reserve(kDestroyRoom);
-    for (auto* queue : {&destroyComponents_, &destroyingComponents_})
-        queue->reserve(kDestroyRoom);
+    destroyObjects_.reserve(kDestroyRoom);
+    destroyingObjects_.reserve(kDestroyRoom);
+    destroyComponents_.reserve(kDestroyRoom);
+    destroyingComponents_.reserve(kDestroyRoom);
 }
 
 Scene::~Scene() {

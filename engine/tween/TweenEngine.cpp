@@ -465,7 +465,6 @@ void TweenEngine::AdmitPlainRun(size_t at) {
         (r.loopType == LoopType::Incremental && r.cachedLoop > 0) || r.TargetGone())
         return;
     PlainRun& p = e.run;
-    p.elapsed = r.elapsed;
     p.loopStart = r.cachedLoopStart;
     p.loopEnd = static_cast<double>(r.duration) - kTimeEpsilon;
     p.inverseDuration = r.inverseDuration;
@@ -491,8 +490,8 @@ void TweenEngine::AdmitPlainRun(size_t at) {
 
 void TweenEngine::LeavePlainRun(uint32_t index) {
     const uint32_t at = tweens_[index].entryAt;
-    if (at < entries_.size() && entries_[at].plain && entries_[at].index == index &&
-        !entries_[at].sequence)
+    // Only tween entries are ever plain.
+    if (at < entries_.size() && entries_[at].plain && entries_[at].index == index)
         entries_[at].plain = false;
 }
 
@@ -504,11 +503,10 @@ void TweenEngine::LeavePlainRun(uint32_t index) {
     if (p.alive && !*p.alive) return false;
     const double dt = static_cast<double>(p.unscaled ? unscaledDelta : scaledDelta) * p.timeScale;
     if (!(dt > 0)) return false;
-    const double time = p.elapsed + dt;
+    TweenRecord& r = *p.record;
+    const double time = r.elapsed + dt;
     const double position = time - p.loopStart;
     if (!(position > kTimeEpsilon && position < p.loopEnd)) return false;
-    p.elapsed = time;
-    TweenRecord& r = *p.record;
     r.elapsed = time;
     const double fraction = position * p.inverseDuration;
     const double t = p.reversed ? 1 - fraction : fraction;

@@ -123,7 +123,6 @@ private:
     /// these packed copies and reaches the record only through its setter and its clock. Any
     /// change to the record from outside the loop (a handle, a kill) takes the tween off.
     struct PlainRun {
-        double elapsed;          // the tween's clock, also stored in the record every frame
         double loopStart;        // seconds after the delay where the loop shown began
         double loopEnd;          // duration - kTimeEpsilon: past it the loop ends
         double inverseDuration;  // 1 / duration
